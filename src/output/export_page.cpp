@@ -1,0 +1,1 @@
+#include "output/export_page.h"

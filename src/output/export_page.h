@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "store/platform.h"
+#include "store/platform_file.h"

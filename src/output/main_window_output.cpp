@@ -1,0 +1,7 @@
+#include "ui/main/main_window.h"
+
+void TForm1::OutlookBtn11Click() {}
+
+void TForm1::OutlookBtn12Click() {}
+
+void TForm1::Imprimir1Click() {}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Windows-1252 text: the bytes of every data file, stored and displayed text.
+
+// Every byte maps to one code point; the five bytes Windows-1252 leaves
+// undefined (81 8D 8F 90 9D) map to the C1 controls of the same value, so
+// any byte string survives a round trip through UTF-8.
+std::string Cp1252ToUtf8(std::string_view bytes);
+
+// The Windows-1252 bytes of a UTF-8 text, or nothing when some character
+// cannot be held; `unmappable` (when given) receives those characters, each
+// once, in order of first appearance, as UTF-8.
+std::optional<std::string> Utf8ToCp1252(std::string_view utf8, std::string* unmappable = nullptr);
+
+// The one letter-case rule of the program: A-Z and the accented letters of
+// Windows-1252 (à/À ... þ/Þ, š/Š, œ/Œ, ž/Ž, ÿ/Ÿ).
+unsigned char Cp1252ToUpper(unsigned char c);
+bool Cp1252EqualsIgnoreCase(std::string_view a, std::string_view b);
+bool Cp1252StartsWithIgnoreCase(std::string_view text, std::string_view prefix);

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/platform.h"
+
+// One title as six Windows-1252 texts, in the order of the main list's columns.
+struct TTitleRecord {
+    std::string Name;
+    std::string CdCount;
+    std::string CdMinutes;
+    std::string Crack;
+    std::string ColourFormat;
+    std::string Others;
+
+    bool operator==(const TTitleRecord&) const = default;
+};
+
+// The process's current directory, read afresh at every call.
+std::string CurrentDirectory();
+
+// The current directory followed by the platform's data file name.
+std::string PlatformFilePath(TPlatform platform);
+
+// False for names the file format cannot hold: empty after trimming blanks,
+// "Lista" in any letter case, containing "=" or a control character, or
+// starting with "[" or ";".
+bool IsStorableName(std::string_view name);
+
+// One platform's data file. Holds only its path; every operation reads or
+// replaces the whole file and keeps nothing between calls.
+class TPlatformFile {
+public:
+    explicit TPlatformFile(TPlatform platform);
+
+    const std::string& Path() const { return path_; }
+
+    // The keys of section "Lista" as they stand in the file, in file order.
+    std::vector<std::string> ListTitles() const;
+
+    // The five attributes of `name`; a missing key gives `defaultText`.
+    TTitleRecord ReadTitle(std::string_view name, std::string_view defaultText) const;
+
+    // ListTitles() followed by ReadTitle(name, defaultText) for each name,
+    // served by one read and one parse of the file.
+    std::vector<TTitleRecord> ReadAllTitles(std::string_view defaultText) const;
+
+    // Throws TInvalidNameError for a name IsStorableName refuses and
+    // TWriteError when the file cannot be replaced; the file is then unchanged.
+    void WriteTitle(const TTitleRecord& record);
+
+    // Removes the title's section, then its "Lista" key. Throws TWriteError.
+    void DeleteTitle(std::string_view name);
+
+    // DeleteTitle(oldName) then WriteTitle(record) as one atomic replacement,
+    // so a failure can never lose the title in between.
+    void ReplaceTitle(std::string_view oldName, const TTitleRecord& record);
+
+private:
+    std::string path_;
+};

@@ -1,0 +1,3 @@
+#include "ui/main/app_info.h"
+
+QString ApplicationTitle() { return QStringLiteral("Discotario"); }

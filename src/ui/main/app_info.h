@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// "Discotario": the application's title, caption of its boxes, name of its
+// single-instance lock.
+QString ApplicationTitle();

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QMainWindow>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "store/crypt_file.h"
+#include "store/platform.h"
+#include "store/platform_file.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTableView;
+class QTimer;
+class QToolButton;
+class TMediaPlayback;
+class TTitleListModel;
+
+// The main window: toolbar, menus, the platform list and the status bar.
+// Handlers carry the names of the commands they serve; the ones of the entry
+// dialog, the output windows, the options and the music player are defined
+// beside those windows.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The shown-platform marker: the marker code of the platform the list
+    // shows, "Label1" before any. Hidden; set only by LoadPlatformList.
+    QLabel* Label1 = nullptr;
+
+    // The platform list. The model's row order is the order on screen.
+    QTableView* ListView1 = nullptr;
+    TTitleListModel* ListModel = nullptr;
+
+    // The four status panels: count, empty, date, clock.
+    QLabel* StatusPanel[4] = {};
+
+    QToolButton* OutlookBtn1 = nullptr;   // Playstation
+    QToolButton* OutlookBtn2 = nullptr;   // Programas PC
+    QToolButton* OutlookBtn3 = nullptr;   // Juegos PC
+    QToolButton* OutlookBtn4 = nullptr;   // Musica
+    QToolButton* OutlookBtn5 = nullptr;   // Dreamcast
+    QToolButton* OutlookBtn6 = nullptr;   // Nuevo
+    QToolButton* OutlookBtn8 = nullptr;   // DVD
+    QToolButton* OutlookBtn10 = nullptr;  // Borrar
+    QToolButton* OutlookBtn11 = nullptr;  // Exportar
+    QToolButton* OutlookBtn12 = nullptr;  // Buscar
+    QToolButton* OutlookBtn13 = nullptr;  // Imprimir
+
+    QMenu* Herramientas1 = nullptr;  // hidden from start to end
+    QAction* AbrirCancion1 = nullptr;
+    QAction* CerrarCancion1 = nullptr;
+    QAction* Iniciar1 = nullptr;
+    QAction* Parar1 = nullptr;
+
+    QTimer* Timer1 = nullptr;
+    TCryptFile Cryp;
+
+    // The music player behind the hidden menu; tests put a fake in place.
+    void SetMediaPlayer(std::unique_ptr<TMediaPlayback> player);
+    TMediaPlayback& MediaPlayer1();
+
+    // Rebuilds the list from the platform's file and sets the marker.
+    void LoadPlatformList(TPlatform platform);
+    // Writes the platform's count label and the number of rows to panel 0.
+    void ShowTitleCount(TPlatform platform);
+    // Removes every row of the list.
+    void ClearPlatformList();
+
+    // The platform the marker names, if any.
+    std::optional<TPlatform> ShownPlatform() const;
+    // The selected row's name as listed in the file (Windows-1252 bytes).
+    std::optional<std::string> SelectedTitleName() const;
+    // Selects exactly one row and scrolls it into view.
+    void SelectRow(int row);
+
+    void FormCreate();
+    bool FormCloseQuery();
+
+public slots:
+    void FormActivate();
+    void Timer1Timer();
+    void Salir1Click();
+    void Ayuda1Click();
+    void OutlookBtn7Click();  // about box
+    void OutlookBtn9Click();  // acknowledgements
+
+    void OutlookBtn1Click();
+    void OutlookBtn2Click();
+    void OutlookBtn3Click();
+    void OutlookBtn4Click();
+    void OutlookBtn5Click();
+    void OutlookBtn8Click();
+
+    void OutlookBtn10Click();
+    void Borrartitulo1Click();
+
+    // Defined in ui/entry.
+    void OutlookBtn6Click();
+    void ListView11DblClick();
+
+    // Defined in output.
+    void OutlookBtn11Click();
+    void OutlookBtn12Click();
+    void Imprimir1Click();
+
+    // Defined in ui/options.
+    void Opciones1Click();
+
+    // The music player menu.
+    void AbrirCancion1Click();
+    void CerrarCancion1Click();
+    void Iniciar1Click();
+    void Parar1Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    std::unique_ptr<TMediaPlayback> mediaPlayer_;
+};

@@ -1,0 +1,3 @@
+#include "ui/main/main_window.h"
+
+void TForm1::Opciones1Click() {}
