@@ -3,5 +3,3 @@
 void TForm1::OutlookBtn11Click() {}
 
 void TForm1::OutlookBtn12Click() {}
-
-void TForm1::Imprimir1Click() {}
