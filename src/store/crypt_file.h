@@ -1,24 +1,47 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+
+// How a scrambling run ended.
+enum class TCryptResult {
+    Done,          // the target holds the whole result
+    Declined,      // a copy run onto an existing target was answered "No"
+    NotScrambled,  // the source does not carry this key's check value
+    NoSource,      // the source is missing or cannot be opened
+    Failed,        // a read, write or the final rename failed; the source is intact
+};
 
 // Scrambles a file at rest: a check value in front, then every byte shifted
 // by a pseudo-random 0..9. Hides the catalogue from a casual look; it is not
 // encryption.
 class TCryptFile {
-public:
-    // The component's fixed key and the password the program passes: named
-    // defaults, overridable by DISCOTARIO_INTKEY and DISCOTARIO_PASSWORD.
-    static const std::int32_t DefaultIntKey;
-    static const char* const DefaultPassword;
+  public:
+    // Every built-in value of the scrambler, in one place. With the empty
+    // password the check value is DefaultSeed + DefaultIntKey = 0x9D8D8100,
+    // stored as 00 81 8D 9D: a NUL and three bytes Windows-1252 leaves
+    // undefined, so no plain text file can start like a scrambled one.
+    static constexpr std::int32_t DefaultIntKey = 73019582;
+    static constexpr const char* DefaultPassword = "";
+    static constexpr std::uint32_t DefaultSeed = 0x99335042u;
+    static constexpr std::uint32_t GeneratorMultiplier = 1664525u;
+    static constexpr std::uint32_t GeneratorIncrement = 1013904223u;
+
+    // Bytes of the file each read and write handles.
+    static constexpr std::size_t BlockSize = 16384;
+    // The temporary of an in-place run, in the directory of the target.
+    static constexpr const char* TemporaryName = "___.~--";
 
     TCryptFile();
 
+    // Paths; equal strings make the run in place. A run in place leaves
+    // Outfile naming the temporary, so callers set both before every run.
     std::string Infile;
     std::string Outfile;
 
+    // At most four bytes (Windows-1252 characters); empty uses DefaultSeed.
     const std::string& Password() const { return password_; }
     // Throws TCryptSettingError("Max. length 4 characters"); keeps the old value.
     void SetPassword(const std::string& password);
@@ -28,20 +51,31 @@ public:
     void SetIntKey(std::int32_t key);
 
     // Asked before a copy run overwrites an existing target, with the
-    // message text; answering false ends the run. Unset means "No".
+    // message text in UTF-8 (lines separated by a bare carriage return);
+    // answering false ends the run. Unset means "No".
     std::function<bool(const std::string& message)> ConfirmOverwrite;
 
-    void Scramble();
-    void Unscramble();
+    // Both never throw; the program ignores the result, the companion reports it.
+    TCryptResult Scramble();
+    TCryptResult Unscramble();
 
-private:
+    // The generator's seed for the current password.
+    std::uint32_t DeriveSeed() const;
+    // The four bytes a file scrambled with the current settings starts with,
+    // as a little-endian number.
+    std::uint32_t CheckValue() const;
+
+  private:
+    enum class TDirection { Scramble, Unscramble };
+    TCryptResult Run(TDirection direction);
+
     std::string password_;
     std::int32_t intKey_;
 };
 
 // A scrambler set as the program uses it: the default key and password,
-// or the values of DISCOTARIO_INTKEY and DISCOTARIO_PASSWORD when set.
-// Throws TCryptSettingError for a refused value.
+// or the values of DISCOTARIO_INTKEY and DISCOTARIO_PASSWORD (UTF-8) when
+// set. Throws TCryptSettingError for a refused value.
 TCryptFile MakeProgramCryptFile();
 
 // The start and close sequences over the six data files of the current
