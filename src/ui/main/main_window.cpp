@@ -1,45 +1,440 @@
 #include "ui/main/main_window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShortcut>
+#include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <algorithm>
 
+#include "store/collation.h"
+#include "store/errors.h"
+#include "ui/main/about_box.h"
+#include "ui/main/acknowledgements.h"
+#include "ui/main/app_info.h"
+#include "ui/main/dialogs.h"
+#include "ui/main/forms.h"
 #include "ui/main/media_player.h"
+#include "ui/main/text.h"
+#include "ui/main/title_list_delegate.h"
+#include "ui/main/title_list_model.h"
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
-    Label1 = new QLabel(QStringLiteral("Label1"), this);
-    Label1->hide();
-    ListView1 = new QTableView(this);
-    setCentralWidget(ListView1);
+namespace {
+
+constexpr int ClientWidth = 589;
+constexpr int ClientHeight = 405;
+constexpr int ToolbarHeight = 54;
+constexpr int ButtonHeight = 37;
+constexpr int StatusBarHeight = 19;
+constexpr int RowHeight = 13;
+
+// The scrambler as the program sets it; a refused value from the
+// environment falls back to the built-in key and password.
+TCryptFile ProgramCryptFile() {
+    try {
+        return MakeProgramCryptFile();
+    } catch (const TCryptSettingError&) {
+        TCryptFile cryp;
+        cryp.SetIntKey(TCryptFile::DefaultIntKey);
+        cryp.SetPassword(TCryptFile::DefaultPassword);
+        return cryp;
+    }
+}
+
+QIcon Picture(const QString& name) {
+    return QIcon(QStringLiteral(":/icons/%1.svg").arg(name));
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), Cryp(ProgramCryptFile()) {
+    setWindowTitle(ApplicationTitle());
+    setWindowIcon(Picture(QStringLiteral("discotario")));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(11);
+    setFont(font);
+
+    CreateMenus();
+    CreateToolbar();
+    CreateList();
+    CreateStatusBar();
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    Timer1->start();
+
+    // The client area lies below the menu bar, as on the desktop it comes from.
+    setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+    if (const QScreen* desktop = screen()) {
+        move(desktop->availableGeometry().center() - rect().center());
+    }
 }
 
 TForm1::~TForm1() = default;
 
+void TForm1::CreateMenus() {
+    const auto addItem = [this](QMenu* menu, const QString& caption, const QString& icon,
+                                void (TForm1::*handler)()) {
+        QAction* item =
+            icon.isEmpty() ? menu->addAction(caption) : menu->addAction(Picture(icon), caption);
+        connect(item, &QAction::triggered, this, handler);
+        return item;
+    };
+
+    QMenu* archivo = menuBar()->addMenu(QStringLiteral("&Archivo"));
+    addItem(archivo, QStringLiteral("Nuevo"), QStringLiteral("new"), &TForm1::OutlookBtn6Click);
+    archivo->addSeparator();
+    addItem(archivo, QStringLiteral("Exportar"), QStringLiteral("export"),
+            &TForm1::OutlookBtn11Click);
+    addItem(archivo, QStringLiteral("Imprimir"), QStringLiteral("print"), &TForm1::Imprimir1Click);
+    archivo->addSeparator();
+    Salir1 = addItem(archivo, QStringLiteral("Salir"), {}, &TForm1::Salir1Click);
+
+    QMenu* edicion = menuBar()->addMenu(QStringLiteral("&Edicion"));
+    addItem(edicion, QStringLiteral("Buscar"), QStringLiteral("search"),
+            &TForm1::OutlookBtn12Click);
+    Borrar1 = addItem(edicion, QStringLiteral("Borrar"), QStringLiteral("delete"),
+                      &TForm1::OutlookBtn10Click);
+    edicion->addSeparator();
+    addItem(edicion, QStringLiteral("&Opciones"), {}, &TForm1::Opciones1Click);
+
+    Herramientas1 = menuBar()->addMenu(QStringLiteral("&Herramientas"));
+    QMenu* player = Herramientas1->addMenu(QStringLiteral("&Reproductor Mp3"));
+    AbrirCancion1 =
+        addItem(player, QStringLiteral("&Abrir Cancion"), {}, &TForm1::AbrirCancion1Click);
+    CerrarCancion1 =
+        addItem(player, QStringLiteral("&Cerrar Cancion"), {}, &TForm1::CerrarCancion1Click);
+    player->addSeparator();
+    Iniciar1 = addItem(player, QStringLiteral("&Iniciar"), {}, &TForm1::Iniciar1Click);
+    Parar1 = addItem(player, QStringLiteral("&Parar"), {}, &TForm1::Parar1Click);
+    for (QAction* item : {CerrarCancion1, Iniciar1, Parar1}) {
+        item->setEnabled(false);
+    }
+    Herramientas1->menuAction()->setVisible(false);
+
+    QMenu* ayuda = menuBar()->addMenu(QStringLiteral("A&yuda"));
+    addItem(ayuda, QStringLiteral("Ayuda"), QStringLiteral("help"), &TForm1::Ayuda1Click);
+    addItem(ayuda, QStringLiteral("Agradecimientos"), QStringLiteral("thanks"),
+            &TForm1::OutlookBtn9Click);
+    ayuda->addSeparator();
+    addItem(ayuda, QStringLiteral("Acerca de..."), QStringLiteral("about"),
+            &TForm1::OutlookBtn7Click);
+
+    PopupMenu12 = new QMenu(this);
+    Aadirtitulo1 =
+        addItem(PopupMenu12, QStringLiteral("&Añadir titulo"), {}, &TForm1::OutlookBtn6Click);
+    Borrartitulo1 =
+        addItem(PopupMenu12, QStringLiteral("&Borrar titulo"), {}, &TForm1::Borrartitulo1Click);
+}
+
+QToolButton* TForm1::AddToolButton(QToolBar* toolbar, const QString& icon, const QString& caption,
+                                   int width, void (TForm1::*handler)()) {
+    auto* button = new QToolButton(toolbar);
+    button->setAutoRaise(true);
+    button->setFixedSize(width, ButtonHeight);
+    button->setText(caption);
+    if (!icon.isEmpty()) {
+        button->setIcon(Picture(icon));
+    }
+    button->setToolButtonStyle(caption.isEmpty() ? Qt::ToolButtonIconOnly
+                               : icon.isEmpty()  ? Qt::ToolButtonTextOnly
+                                                 : Qt::ToolButtonTextUnderIcon);
+    button->setIconSize(caption.isEmpty() ? QSize(28, 28) : QSize(20, 20));
+    connect(button, &QToolButton::clicked, this, handler);
+    toolbar->addWidget(button);
+    return button;
+}
+
+QToolButton* TForm1::AddPlatformButton(QToolBar* toolbar, TPlatform platform, const QString& icon,
+                                       void (TForm1::*handler)()) {
+    QToolButton* button = AddToolButton(toolbar, icon, {}, 40, handler);
+    const QString hint = FromCp1252(ToolbarHint(platform));
+    button->setToolTip(hint);
+    button->setAccessibleName(hint);
+    return button;
+}
+
+void TForm1::CreateToolbar() {
+    QToolBar* toolbar = addToolBar(QString());
+    toolbar->setMovable(false);
+    toolbar->setFloatable(false);
+    toolbar->toggleViewAction()->setVisible(false);
+    toolbar->setFixedHeight(ToolbarHeight);
+
+    OutlookBtn6 = AddToolButton(toolbar, QStringLiteral("new"), QStringLiteral("Nuevo"), 40,
+                                &TForm1::OutlookBtn6Click);
+    OutlookBtn10 = AddToolButton(toolbar, QStringLiteral("delete"), QStringLiteral("Borrar"), 40,
+                                 &TForm1::OutlookBtn10Click);
+    toolbar->addSeparator();
+    OutlookBtn11 = AddToolButton(toolbar, QStringLiteral("export"), QStringLiteral("Exportar"), 43,
+                                 &TForm1::OutlookBtn11Click);
+    OutlookBtn12 = AddToolButton(toolbar, QStringLiteral("search"), QStringLiteral("Buscar"), 43,
+                                 &TForm1::OutlookBtn12Click);
+    OutlookBtn13 = AddToolButton(toolbar, QStringLiteral("print"), QStringLiteral("Imprimir"), 43,
+                                 &TForm1::Imprimir1Click);
+    toolbar->addSeparator();
+    OutlookBtn3 = AddPlatformButton(toolbar, TPlatform::plPcGames, QStringLiteral("pc-games"),
+                                    &TForm1::OutlookBtn3Click);
+    OutlookBtn2 = AddPlatformButton(toolbar, TPlatform::plPcPrograms, QStringLiteral("pc-programs"),
+                                    &TForm1::OutlookBtn2Click);
+    OutlookBtn4 = AddPlatformButton(toolbar, TPlatform::plMusic, QStringLiteral("music"),
+                                    &TForm1::OutlookBtn4Click);
+    OutlookBtn8 = AddPlatformButton(toolbar, TPlatform::plDvd, {}, &TForm1::OutlookBtn8Click);
+    OutlookBtn8->setText(QStringLiteral("DVD"));
+    OutlookBtn8->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QFont dvdFont = OutlookBtn8->font();
+    dvdFont.setBold(true);
+    dvdFont.setPixelSize(13);
+    OutlookBtn8->setFont(dvdFont);
+    OutlookBtn1 = AddPlatformButton(toolbar, TPlatform::plPlayStation,
+                                    QStringLiteral("playstation"), &TForm1::OutlookBtn1Click);
+    OutlookBtn5 = AddPlatformButton(toolbar, TPlatform::plDreamcast, QStringLiteral("dreamcast"),
+                                    &TForm1::OutlookBtn5Click);
+
+    Label1 = new QLabel(QStringLiteral("Label1"), toolbar);
+    Label1->hide();
+}
+
+void TForm1::CreateList() {
+    ListModel = new TTitleListModel(this);
+    ListView1 = new QTableView(this);
+    ListView1->setModel(ListModel);
+    ListView1->setItemDelegate(new TTitleListDelegate(ListView1));
+    ListView1->setFont(QFont(QStringLiteral("Arial"), 8));
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setShowGrid(true);
+    ListView1->setWordWrap(false);
+    ListView1->viewport()->setCursor(Qt::PointingHandCursor);
+
+    QHeaderView* rows = ListView1->verticalHeader();
+    rows->hide();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setMinimumSectionSize(RowHeight);
+    rows->setDefaultSectionSize(RowHeight);
+
+    QHeaderView* columns = ListView1->horizontalHeader();
+    columns->setSectionsMovable(true);
+    columns->setHighlightSections(false);
+    for (int column = 0; column < ListModel->columnCount(); ++column) {
+        columns->resizeSection(column, TTitleListModel::ColumnWidth(column));
+    }
+    // No indicator until the person clicks a header: the rows arrive in name
+    // order, and the first click on a column sorts it ascending.
+    columns->setSortIndicator(-1, Qt::AscendingOrder);
+    ListView1->setSortingEnabled(true);
+
+    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+        PopupMenu12->popup(ListView1->viewport()->mapToGlobal(position));
+    });
+    connect(ListView1, &QAbstractItemView::doubleClicked, this, &TForm1::ListView11DblClick);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        new QShortcut(QKeySequence(key), ListView1, this, &TForm1::ListView11DblClick,
+                      Qt::WidgetShortcut);
+    }
+    setCentralWidget(ListView1);
+}
+
+void TForm1::CreateStatusBar() {
+    struct TPanel {
+        int Width;
+        Qt::Alignment Alignment;
+    };
+    constexpr TPanel panels[4] = {
+        {130, Qt::AlignLeft}, {220, Qt::AlignLeft}, {190, Qt::AlignHCenter}, {40, Qt::AlignLeft}};
+    QStatusBar* bar = statusBar();
+    bar->setSizeGripEnabled(false);
+    bar->setFixedHeight(StatusBarHeight);
+    for (int i = 0; i < 4; ++i) {
+        StatusPanel[i] = new QLabel(bar);
+        StatusPanel[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        StatusPanel[i]->setAlignment(panels[i].Alignment | Qt::AlignVCenter);
+        StatusPanel[i]->setFixedWidth(panels[i].Width);
+        bar->addWidget(StatusPanel[i]);
+    }
+}
+
 void TForm1::SetMediaPlayer(std::unique_ptr<TMediaPlayback> player) {
     mediaPlayer_ = std::move(player);
 }
-TMediaPlayback& TForm1::MediaPlayer1() { return *mediaPlayer_; }
-void TForm1::LoadPlatformList(TPlatform) {}
-void TForm1::ShowTitleCount(TPlatform) {}
-void TForm1::ClearPlatformList() {}
-std::optional<TPlatform> TForm1::ShownPlatform() const { return std::nullopt; }
-std::optional<std::string> TForm1::SelectedTitleName() const { return std::nullopt; }
-void TForm1::SelectRow(int) {}
-void TForm1::FormCreate() {}
-bool TForm1::FormCloseQuery() { return true; }
-void TForm1::FormActivate() {}
-void TForm1::Timer1Timer() {}
-void TForm1::Salir1Click() {}
-void TForm1::Ayuda1Click() {}
-void TForm1::OutlookBtn7Click() {}
-void TForm1::OutlookBtn9Click() {}
-void TForm1::OutlookBtn1Click() {}
-void TForm1::OutlookBtn2Click() {}
-void TForm1::OutlookBtn3Click() {}
-void TForm1::OutlookBtn4Click() {}
-void TForm1::OutlookBtn5Click() {}
-void TForm1::OutlookBtn8Click() {}
-void TForm1::OutlookBtn10Click() {}
-void TForm1::Borrartitulo1Click() {}
-void TForm1::closeEvent(QCloseEvent* event) { event->accept(); }
-void TForm1::changeEvent(QEvent* event) { QMainWindow::changeEvent(event); }
+
+// Made on first use, so that starting the program does not pay for the
+// multimedia back end.
+TMediaPlayback& TForm1::MediaPlayer1() {
+    if (!mediaPlayer_) {
+        mediaPlayer_ = MakeMediaPlayback();
+    }
+    return *mediaPlayer_;
+}
+
+void TForm1::LoadPlatformList(TPlatform platform) {
+    std::vector<TTitleRecord> titles = TPlatformFile(platform).ReadAllTitles("No encontrado!");
+    std::stable_sort(titles.begin(), titles.end(), [](const auto& a, const auto& b) {
+        return CompareTitleNames(a.Name, b.Name) < 0;
+    });
+    Label1->setText(FromCp1252(MarkerCode(platform)));
+    ListModel->SetTitles(std::move(titles));
+    ListView1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+}
+
+void TForm1::ShowTitleCount(TPlatform platform) {
+    StatusPanel[0]->setText(FromCp1252(CountLabel(platform)) +
+                            QString::number(ListModel->rowCount()));
+}
+
+void TForm1::ClearPlatformList() {
+    ListModel->Clear();
+}
+
+std::optional<TPlatform> TForm1::ShownPlatform() const {
+    const std::optional<std::string> marker = ToCp1252(Label1->text());
+    return marker ? PlatformFromMarker(*marker) : std::nullopt;
+}
+
+std::optional<std::string> TForm1::SelectedTitleName() const {
+    const QModelIndexList rows = ListView1->selectionModel()->selectedRows();
+    if (rows.isEmpty()) {
+        return std::nullopt;
+    }
+    return ListModel->Record(rows.first().row()).Name;
+}
+
+void TForm1::SelectRow(int row) {
+    const QModelIndex index = ListModel->index(row, 0);
+    if (!index.isValid()) {
+        ListView1->clearSelection();
+        return;
+    }
+    ListView1->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ListView1->scrollTo(index);
+}
+
+void TForm1::FormCreate() {
+    UnscrambleDataFiles(Cryp);
+    StatusPanel[2]->setText(QStringLiteral("Hoy es ") +
+                            QLocale::system().toString(Now().date(), QLocale::LongFormat));
+}
+
+bool TForm1::FormCloseQuery() {
+    ScrambleDataFiles(Cryp);
+    return true;
+}
+
+void TForm1::FormActivate() {
+    repaint();
+}
+
+void TForm1::Timer1Timer() {
+    StatusPanel[3]->setText(QLocale::system().toString(Now().time(), QLocale::LongFormat));
+}
+
+void TForm1::Salir1Click() {
+    ScrambleDataFiles(Cryp);
+    ending_ = true;
+    // exit(), unlike quit(), ends the loop without closing the windows first.
+    QCoreApplication::exit(0);
+}
+
+void TForm1::Ayuda1Click() {
+    QDesktopServices::openUrl(
+        QUrl::fromLocalFile(QDir::current().filePath(QStringLiteral("ayuda/menu_principal.htm"))));
+}
+
+void TForm1::OutlookBtn7Click() {
+    ShowAboutBox(this);
+}
+
+void TForm1::OutlookBtn9Click() {
+    if (!Form3) {
+        return;
+    }
+    setEnabled(false);
+    Form3->show();
+}
+
+void TForm1::ShowPlatform(TPlatform platform) {
+    LoadPlatformList(platform);
+    ShowTitleCount(platform);
+}
+
+void TForm1::OutlookBtn1Click() {
+    ShowPlatform(TPlatform::plPlayStation);
+}
+void TForm1::OutlookBtn2Click() {
+    ShowPlatform(TPlatform::plPcPrograms);
+}
+void TForm1::OutlookBtn3Click() {
+    ShowPlatform(TPlatform::plPcGames);
+}
+void TForm1::OutlookBtn4Click() {
+    ShowPlatform(TPlatform::plMusic);
+}
+void TForm1::OutlookBtn5Click() {
+    ShowPlatform(TPlatform::plDreamcast);
+}
+void TForm1::OutlookBtn8Click() {
+    ShowPlatform(TPlatform::plDvd);
+}
+
+void TForm1::OutlookBtn10Click() {
+    if (!SelectedTitleName()) {
+        Dialogs().Message(this, QMessageBox::Warning, QStringLiteral("Warning"),
+                          QStringLiteral("Por favor, selecciona el Cd o juego a borrar."),
+                          QMessageBox::Ok);
+        return;
+    }
+    DeleteSelectedTitle();
+}
+
+void TForm1::Borrartitulo1Click() {
+    DeleteSelectedTitle();
+}
+
+void TForm1::DeleteSelectedTitle() {
+    const std::optional<TPlatform> platform = ShownPlatform();
+    const std::optional<std::string> name = SelectedTitleName();
+    if (!platform || !name) {
+        return;
+    }
+    try {
+        TPlatformFile(*platform).DeleteTitle(*name);
+    } catch (const TStoreError& error) {
+        ShowErrorMessage(this, QString::fromUtf8(error.what()));
+        return;
+    }
+    ShowPlatform(*platform);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (!ending_) {
+        FormCloseQuery();
+        ending_ = true;
+    }
+    event->accept();
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        FormActivate();
+    }
+}

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDateTime>
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +16,7 @@ class QLabel;
 class QMenu;
 class QTableView;
 class QTimer;
+class QToolBar;
 class QToolButton;
 class TMediaPlayback;
 class TTitleListModel;
@@ -25,7 +28,7 @@ class TTitleListModel;
 class TForm1 : public QMainWindow {
     Q_OBJECT
 
-public:
+  public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
@@ -52,14 +55,24 @@ public:
     QToolButton* OutlookBtn12 = nullptr;  // Buscar
     QToolButton* OutlookBtn13 = nullptr;  // Imprimir
 
+    QAction* Salir1 = nullptr;
+    QAction* Borrar1 = nullptr;      // "Borrar" of "&Edicion": the toolbar's delete
     QMenu* Herramientas1 = nullptr;  // hidden from start to end
     QAction* AbrirCancion1 = nullptr;
     QAction* CerrarCancion1 = nullptr;
     QAction* Iniciar1 = nullptr;
     QAction* Parar1 = nullptr;
 
+    // The list's context menu: "&Añadir titulo" and "&Borrar titulo".
+    QMenu* PopupMenu12 = nullptr;
+    QAction* Aadirtitulo1 = nullptr;
+    QAction* Borrartitulo1 = nullptr;
+
     QTimer* Timer1 = nullptr;
     TCryptFile Cryp;
+
+    // The date and clock panels read the time here; tests fix it.
+    std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
 
     // The music player behind the hidden menu; tests put a fake in place.
     void SetMediaPlayer(std::unique_ptr<TMediaPlayback> player);
@@ -82,7 +95,7 @@ public:
     void FormCreate();
     bool FormCloseQuery();
 
-public slots:
+  public slots:
     void FormActivate();
     void Timer1Timer();
     void Salir1Click();
@@ -118,10 +131,25 @@ public slots:
     void Iniciar1Click();
     void Parar1Click();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
-private:
+  private:
+    void CreateToolbar();
+    void CreateMenus();
+    void CreateList();
+    void CreateStatusBar();
+    QToolButton* AddToolButton(QToolBar* toolbar, const QString& icon, const QString& caption,
+                               int width, void (TForm1::*handler)());
+    QToolButton* AddPlatformButton(QToolBar* toolbar, TPlatform platform, const QString& icon,
+                                   void (TForm1::*handler)());
+
+    void ShowPlatform(TPlatform platform);
+    void DeleteSelectedTitle();
+
     std::unique_ptr<TMediaPlayback> mediaPlayer_;
+    // Set once "Salir" has scrambled the files, so a late close does not
+    // scramble them a second time.
+    bool ending_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <array>
 #include <vector>
 
 #include "store/platform_file.h"
@@ -12,7 +13,7 @@
 class TTitleListModel : public QAbstractTableModel {
     Q_OBJECT
 
-public:
+  public:
     explicit TTitleListModel(QObject* parent = nullptr);
 
     // Replaces every row; `titles` are already in display order.
@@ -28,5 +29,17 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // Orders the rows by the column's text (the names' collation); a column
+    // outside the table leaves them as they are.
     void sort(int column, Qt::SortOrder order) override;
+
+    // The width in pixels a column starts with.
+    static int ColumnWidth(int column);
+
+  private:
+    // Every cell's text, converted once when the rows arrive.
+    using TRowTexts = std::array<QString, 6>;
+
+    std::vector<TTitleRecord> records_;
+    std::vector<TRowTexts> texts_;
 };

@@ -1,0 +1,3 @@
+#include "ui/main/about_box.h"
+
+void ShowAboutBox(QWidget*) {}
