@@ -32,7 +32,7 @@ bool IsStorableName(std::string_view name);
 // One platform's data file. Holds only its path; every operation reads or
 // replaces the whole file and keeps nothing between calls.
 class TPlatformFile {
-public:
+  public:
     explicit TPlatformFile(TPlatform platform);
 
     const std::string& Path() const { return path_; }
@@ -47,17 +47,21 @@ public:
     // served by one read and one parse of the file.
     std::vector<TTitleRecord> ReadAllTitles(std::string_view defaultText) const;
 
-    // Throws TInvalidNameError for a name IsStorableName refuses and
-    // TWriteError when the file cannot be replaced; the file is then unchanged.
+    // The seven writes of a title as one replacement of the file. Throws
+    // TInvalidNameError for a name IsStorableName refuses, TInvalidValueError
+    // for a value holding a line break, and TWriteError when the file cannot
+    // be replaced; the file is then unchanged.
     void WriteTitle(const TTitleRecord& record);
 
-    // Removes the title's section, then its "Lista" key. Throws TWriteError.
+    // Removes the title's section, then its "Lista" key, as one replacement.
+    // Throws TWriteError. A name IsStorableName refuses, or one the file does
+    // not hold, changes nothing and writes nothing.
     void DeleteTitle(std::string_view name);
 
     // DeleteTitle(oldName) then WriteTitle(record) as one atomic replacement,
     // so a failure can never lose the title in between.
     void ReplaceTitle(std::string_view oldName, const TTitleRecord& record);
 
-private:
+  private:
     std::string path_;
 };

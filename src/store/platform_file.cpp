@@ -1,0 +1,426 @@
+#include "store/platform_file.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <deque>
+#include <optional>
+#include <unordered_map>
+
+#include "store/atomic_file.h"
+#include "store/cp1252.h"
+#include "store/errors.h"
+
+namespace {
+
+constexpr std::string_view ListSection = "Lista";
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// Splits the first line off `rest`. Lines end in CR LF, or in LF alone in
+// files edited by hand.
+std::string_view TakeLine(std::string_view& rest) {
+    const auto newline = rest.find('\n');
+    std::string_view line = rest.substr(0, newline);
+    rest.remove_prefix(newline == std::string_view::npos ? rest.size() : newline + 1);
+    if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    return line;
+}
+
+// The name of a section header line ("[name]"), up to its last "]".
+std::optional<std::string_view> HeaderName(std::string_view line) {
+    line = TrimBlanks(line);
+    if (line.empty() || line.front() != '[') {
+        return std::nullopt;
+    }
+    const auto close = line.rfind(']');
+    if (close == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return TrimBlanks(line.substr(1, close - 1));
+}
+
+struct TKeyLine {
+    std::string_view key;
+    std::string_view value;  // as stored, blanks included
+};
+
+// A "key=value" line; comment lines (";") and lines without "=" hold no key.
+std::optional<TKeyLine> ParseKeyLine(std::string_view line) {
+    const auto equals = line.find('=');
+    if (equals == std::string_view::npos || TrimBlanks(line).front() == ';') {
+        return std::nullopt;
+    }
+    return TKeyLine{TrimBlanks(line.substr(0, equals)), line.substr(equals + 1)};
+}
+
+// What reading a stored value yields: no surrounding blanks, no enclosing
+// pair of quotes.
+std::string ReadValue(std::string_view stored) {
+    stored = TrimBlanks(stored);
+    if (stored.size() >= 2 && (stored.front() == '"' || stored.front() == '\'') &&
+        stored.back() == stored.front()) {
+        stored = stored.substr(1, stored.size() - 2);
+    }
+    return std::string(stored);
+}
+
+struct TCaseInsensitiveHash {
+    std::size_t operator()(std::string_view text) const {
+        std::size_t hash = 14695981039346656037ull;
+        for (const char c : text) {
+            hash = (hash ^ Cp1252ToUpper(static_cast<unsigned char>(c))) * 1099511628211ull;
+        }
+        return hash;
+    }
+};
+
+struct TCaseInsensitiveEqual {
+    bool operator()(std::string_view a, std::string_view b) const {
+        return Cp1252EqualsIgnoreCase(a, b);
+    }
+};
+
+// A whole file parsed once for reading: each section name (the first of
+// duplicates wins, as with the Windows profile functions) to the bytes of its
+// lines.
+class TProfileIndex {
+  public:
+    explicit TProfileIndex(std::string_view bytes) {
+        std::string_view* body = nullptr;
+        for (std::string_view rest = bytes; !rest.empty();) {
+            const char* lineStart = rest.data();
+            const auto header = HeaderName(TakeLine(rest));
+            if (header) {
+                if (body) {
+                    *body = std::string_view(body->data(), lineStart - body->data());
+                }
+                body = &sections_.try_emplace(*header, rest.data(), 0).first->second;
+                if (body->data() != rest.data()) {
+                    body = nullptr;  // a later duplicate: never read
+                }
+            }
+        }
+        if (body) {
+            *body = std::string_view(body->data(), bytes.data() + bytes.size() - body->data());
+        }
+    }
+
+    std::vector<std::string> Keys(std::string_view section) const {
+        std::vector<std::string> keys;
+        ForEachKey(section, [&](const TKeyLine& line) {
+            keys.emplace_back(line.key);
+            return true;
+        });
+        return keys;
+    }
+
+    std::optional<std::string> Value(std::string_view section, std::string_view key) const {
+        std::optional<std::string> value;
+        ForEachKey(section, [&](const TKeyLine& line) {
+            if (Cp1252EqualsIgnoreCase(line.key, key)) {
+                value = ReadValue(line.value);
+                return false;
+            }
+            return true;
+        });
+        return value;
+    }
+
+    TTitleRecord Title(std::string_view name, std::string_view defaultText) const {
+        const auto read = [&](std::string_view key) {
+            return Value(name, key).value_or(std::string(defaultText));
+        };
+        TTitleRecord record;
+        record.Name = std::string(name);
+        record.CdCount = read("Categoria");
+        record.CdMinutes = read("Minutos");
+        record.Crack = read("Parche");
+        record.ColourFormat = read("Desarrollador");
+        record.Others = read("Comentarios");
+        return record;
+    }
+
+  private:
+    // Calls `visit` for each key line of the section until it returns false.
+    template <typename Visit>
+    void ForEachKey(std::string_view section, Visit visit) const {
+        const auto found = sections_.find(TrimBlanks(section));
+        if (found == sections_.end()) {
+            return;
+        }
+        for (std::string_view rest = found->second; !rest.empty();) {
+            const auto line = ParseKeyLine(TakeLine(rest));
+            if (line && !visit(*line)) {
+                return;
+            }
+        }
+    }
+
+    std::unordered_map<std::string_view, std::string_view, TCaseInsensitiveHash,
+                       TCaseInsensitiveEqual>
+        sections_;
+};
+
+// A whole file as lines, changed by the profile rules one write at a time and
+// then written back in one piece with CR LF line ends.
+class TProfileText {
+  public:
+    explicit TProfileText(std::string bytes) : original_(std::move(bytes)) {
+        for (std::string_view rest = original_; !rest.empty();) {
+            lines_.push_back(TakeLine(rest));
+        }
+    }
+
+    TProfileText(const TProfileText&) = delete;
+    TProfileText& operator=(const TProfileText&) = delete;
+
+    bool Changed() const { return changed_; }
+
+    void WriteKey(std::string_view section, std::string_view key, std::string_view value) {
+        section = TrimBlanks(section);
+        key = TrimBlanks(key);
+        changed_ = true;
+        const auto header = FindSection(section, 0);
+        if (header == lines_.size()) {
+            lines_.push_back(Own("[" + std::string(section) + "]"));
+            lines_.push_back(Own(std::string(key) + "=" + std::string(value)));
+            return;
+        }
+        const auto end = SectionEnd(header);
+        const auto existing = FindKey(key, header + 1, end);
+        if (existing != end) {
+            const std::string_view line = lines_[existing];
+            lines_[existing] =
+                Own(std::string(line.substr(0, line.find('=') + 1)) + std::string(value));
+            return;
+        }
+        // Blank lines that close a section stay after its keys.
+        auto position = end;
+        while (position > header + 1 && TrimBlanks(lines_[position - 1]).empty()) {
+            --position;
+        }
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(position),
+                      Own(std::string(key) + "=" + std::string(value)));
+    }
+
+    void RemoveSection(std::string_view section) {
+        section = TrimBlanks(section);
+        for (auto header = FindSection(section, 0); header < lines_.size();
+             header = FindSection(section, header)) {
+            Erase(header, SectionEnd(header));
+        }
+    }
+
+    void RemoveKey(std::string_view section, std::string_view key) {
+        section = TrimBlanks(section);
+        key = TrimBlanks(key);
+        for (auto header = FindSection(section, 0); header < lines_.size();
+             header = FindSection(section, header + 1)) {
+            for (auto line = FindKey(key, header + 1, SectionEnd(header));
+                 line < SectionEnd(header); line = FindKey(key, line, SectionEnd(header))) {
+                Erase(line, line + 1);
+            }
+        }
+    }
+
+    std::string Bytes() const {
+        std::size_t size = 0;
+        for (const auto line : lines_) {
+            size += line.size() + 2;
+        }
+        std::string bytes;
+        bytes.reserve(size);
+        for (const auto line : lines_) {
+            bytes.append(line);
+            bytes.append("\r\n");
+        }
+        return bytes;
+    }
+
+  private:
+    std::size_t FindSection(std::string_view section, std::size_t from) const {
+        for (auto i = from; i < lines_.size(); ++i) {
+            const auto name = HeaderName(lines_[i]);
+            if (name && Cp1252EqualsIgnoreCase(*name, section)) {
+                return i;
+            }
+        }
+        return lines_.size();
+    }
+
+    std::size_t SectionEnd(std::size_t header) const {
+        auto i = header + 1;
+        while (i < lines_.size() && !HeaderName(lines_[i])) {
+            ++i;
+        }
+        return i;
+    }
+
+    std::size_t FindKey(std::string_view key, std::size_t from, std::size_t end) const {
+        for (auto i = from; i < end; ++i) {
+            const auto line = ParseKeyLine(lines_[i]);
+            if (line && Cp1252EqualsIgnoreCase(line->key, key)) {
+                return i;
+            }
+        }
+        return end;
+    }
+
+    void Erase(std::size_t from, std::size_t to) {
+        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(from),
+                     lines_.begin() + static_cast<std::ptrdiff_t>(to));
+        changed_ = true;
+    }
+
+    std::string_view Own(std::string line) { return made_.emplace_back(std::move(line)); }
+
+    const std::string original_;
+    std::deque<std::string> made_;         // lines written by this run
+    std::vector<std::string_view> lines_;  // into original_ and made_
+    bool changed_ = false;
+};
+
+std::string ReadIfPresent(const std::string& path) {
+    return ReadWholeFile(path).value_or("");
+}
+
+// The file's bytes for a rewrite; a file that exists but cannot be read must
+// not be replaced by one holding only the new title.
+std::string ReadForRewrite(const std::string& path) {
+    auto bytes = ReadWholeFile(path);
+    if (!bytes && FileExists(path)) {
+        throw TWriteError(path);
+    }
+    return bytes.value_or("");
+}
+
+void RequireStorable(const TTitleRecord& record) {
+    if (!IsStorableName(record.Name)) {
+        throw TInvalidNameError("Invalid title name: " + record.Name);
+    }
+    for (const auto* value : {&record.CdCount, &record.CdMinutes, &record.Crack,
+                              &record.ColourFormat, &record.Others}) {
+        if (value->find_first_of("\r\n") != std::string::npos) {
+            throw TInvalidValueError("Invalid value: " + *value);
+        }
+    }
+}
+
+void WriteTitleSteps(TProfileText& text, const TTitleRecord& record) {
+    text.WriteKey(ListSection, record.Name, "");
+    text.WriteKey(record.Name, "Nombre", record.Name);
+    text.WriteKey(record.Name, "Categoria", record.CdCount);
+    text.WriteKey(record.Name, "Desarrollador", record.ColourFormat);
+    text.WriteKey(record.Name, "Comentarios", record.Others);
+    text.WriteKey(record.Name, "Parche", record.Crack);
+    text.WriteKey(record.Name, "Minutos", record.CdMinutes);
+}
+
+// Nothing to remove for a name the format cannot hold: a blank name, which
+// every save of a new title deletes, must leave every title in place.
+void DeleteTitleSteps(TProfileText& text, std::string_view name) {
+    if (IsStorableName(name)) {
+        text.RemoveSection(name);
+        text.RemoveKey(ListSection, name);
+    }
+}
+
+void Store(const std::string& path, const TProfileText& text) {
+    if (text.Changed() && !ReplaceFileAtomically(path, text.Bytes())) {
+        throw TWriteError(path);
+    }
+}
+
+}  // namespace
+
+std::string CurrentDirectory() {
+    std::string buffer(256, '\0');
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE) {
+            return ".";
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    buffer.resize(buffer.find('\0'));
+    return buffer;
+}
+
+std::string PlatformFilePath(TPlatform platform) {
+    std::string path = CurrentDirectory();
+    if (path.back() != '/') {
+        path += '/';
+    }
+    return path.append(DataFileName(platform));
+}
+
+bool IsStorableName(std::string_view name) {
+    const auto trimmed = TrimBlanks(name);
+    const bool hasControl = std::any_of(name.begin(), name.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    });
+    return !trimmed.empty() && !hasControl && !Cp1252EqualsIgnoreCase(trimmed, ListSection) &&
+           trimmed.find('=') == std::string_view::npos && trimmed.front() != '[' &&
+           trimmed.front() != ';';
+}
+
+TPlatformFile::TPlatformFile(TPlatform platform) : path_(PlatformFilePath(platform)) {}
+
+std::vector<std::string> TPlatformFile::ListTitles() const {
+    const std::string bytes = ReadIfPresent(path_);
+    return TProfileIndex(bytes).Keys(ListSection);
+}
+
+TTitleRecord TPlatformFile::ReadTitle(std::string_view name, std::string_view defaultText) const {
+    const std::string bytes = ReadIfPresent(path_);
+    return TProfileIndex(bytes).Title(name, defaultText);
+}
+
+std::vector<TTitleRecord> TPlatformFile::ReadAllTitles(std::string_view defaultText) const {
+    const std::string bytes = ReadIfPresent(path_);
+    const TProfileIndex index(bytes);
+    std::vector<TTitleRecord> titles;
+    for (const auto& name : index.Keys(ListSection)) {
+        titles.push_back(index.Title(name, defaultText));
+    }
+    return titles;
+}
+
+void TPlatformFile::WriteTitle(const TTitleRecord& record) {
+    RequireStorable(record);
+    TProfileText text(ReadForRewrite(path_));
+    WriteTitleSteps(text, record);
+    Store(path_, text);
+}
+
+void TPlatformFile::DeleteTitle(std::string_view name) {
+    if (!IsStorableName(name)) {
+        return;
+    }
+    TProfileText text(ReadForRewrite(path_));
+    DeleteTitleSteps(text, name);
+    Store(path_, text);
+}
+
+void TPlatformFile::ReplaceTitle(std::string_view oldName, const TTitleRecord& record) {
+    RequireStorable(record);
+    TProfileText text(ReadForRewrite(path_));
+    DeleteTitleSteps(text, oldName);
+    WriteTitleSteps(text, record);
+    Store(path_, text);
+}
