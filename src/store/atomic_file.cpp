@@ -102,14 +102,17 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     if (fd < 0) {
         return std::nullopt;
     }
-    std::string content;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
-        content.reserve(static_cast<std::size_t>(st.st_size));
-    }
-    char buffer[65536];
+    // One byte more than the file holds, so the read that finds its end
+    // needs no larger buffer.
+    const std::size_t expected = ::fstat(fd, &st) == 0 && st.st_size > 0 ? st.st_size : 0;
+    std::string content(expected + 1, '\0');
+    std::size_t size = 0;
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (size == content.size()) {
+            content.resize(content.size() + 65536);  // the file grew, or its size is unknown
+        }
+        const ssize_t got = ::read(fd, content.data() + size, content.size() - size);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -118,9 +121,10 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
             if (got < 0) {
                 return std::nullopt;
             }
+            content.resize(size);
             return content;
         }
-        content.append(buffer, static_cast<std::size_t>(got));
+        size += static_cast<std::size_t>(got);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "store/collation.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -202,6 +203,18 @@ int CompareLevel(std::string_view a, std::string_view b, Weight weight) {
 }  // namespace
 
 int CompareTitleNames(std::string_view a, std::string_view b) {
+    // Equal leading bytes weigh the same at every level.
+    const auto common = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    a.remove_prefix(static_cast<std::size_t>(common.first - a.begin()));
+    b.remove_prefix(static_cast<std::size_t>(common.second - b.begin()));
+    // Most names differ in the base letter at the first differing byte.
+    if (!a.empty() && !b.empty()) {
+        const auto& first = CollationTable[static_cast<unsigned char>(a.front())];
+        const auto& second = CollationTable[static_cast<unsigned char>(b.front())];
+        if (first.count != 0 && second.count != 0 && first.primary[0] != second.primary[0]) {
+            return first.primary[0] - second.primary[0];
+        }
+    }
     if (const int byBase = CompareLevel(a, b, [](const TCollationEntry& e, int part) {
             return static_cast<int>(e.primary[part]);
         })) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace {
 
@@ -164,6 +165,14 @@ unsigned char Cp1252ToUpper(unsigned char c) {
 
 bool Cp1252EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && SameLettersIgnoringCase(a, b);
+}
+
+std::size_t Cp1252HashIgnoreCase(std::string_view text) {
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (const char c : text) {
+        hash = (hash ^ UpperTable[static_cast<unsigned char>(c)]) * 1099511628211ull;
+    }
+    return static_cast<std::size_t>(hash);
 }
 
 bool Cp1252StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,4 +21,6 @@ std::optional<std::string> Utf8ToCp1252(std::string_view utf8, std::string* unma
 // Windows-1252 (à/À ... þ/Þ, š/Š, œ/Œ, ž/Ž, ÿ/Ÿ).
 unsigned char Cp1252ToUpper(unsigned char c);
 bool Cp1252EqualsIgnoreCase(std::string_view a, std::string_view b);
+// A hash that agrees with Cp1252EqualsIgnoreCase.
+std::size_t Cp1252HashIgnoreCase(std::string_view text);
 bool Cp1252StartsWithIgnoreCase(std::string_view text, std::string_view prefix);

@@ -3,10 +3,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <deque>
 #include <optional>
-#include <unordered_map>
 
 #include "store/atomic_file.h"
 #include "store/cp1252.h"
@@ -80,101 +81,119 @@ std::string ReadValue(std::string_view stored) {
     return std::string(stored);
 }
 
-struct TCaseInsensitiveHash {
-    std::size_t operator()(std::string_view text) const {
-        std::size_t hash = 14695981039346656037ull;
-        for (const char c : text) {
-            hash = (hash ^ Cp1252ToUpper(static_cast<unsigned char>(c))) * 1099511628211ull;
-        }
-        return hash;
-    }
+// The keys a title's attributes are read from, in the order they are read.
+struct TTitleKey {
+    std::string_view key;
+    std::string TTitleRecord::*field;
 };
+constexpr std::array<TTitleKey, 5> TitleKeys = {{{"Categoria", &TTitleRecord::CdCount},
+                                                 {"Minutos", &TTitleRecord::CdMinutes},
+                                                 {"Parche", &TTitleRecord::Crack},
+                                                 {"Desarrollador", &TTitleRecord::ColourFormat},
+                                                 {"Comentarios", &TTitleRecord::Others}}};
 
-struct TCaseInsensitiveEqual {
-    bool operator()(std::string_view a, std::string_view b) const {
-        return Cp1252EqualsIgnoreCase(a, b);
-    }
-};
-
-// A whole file parsed once for reading: each section name (the first of
-// duplicates wins, as with the Windows profile functions) to the bytes of its
-// lines.
+// A whole file parsed once for reading: each section name to the bytes of its
+// lines, found through a table of open addressing. Of duplicated sections the
+// first is found, as with the Windows profile functions.
 class TProfileIndex {
   public:
     explicit TProfileIndex(std::string_view bytes) {
-        std::string_view* body = nullptr;
         for (std::string_view rest = bytes; !rest.empty();) {
             const char* lineStart = rest.data();
-            const auto header = HeaderName(TakeLine(rest));
-            if (header) {
-                if (body) {
-                    *body = std::string_view(body->data(), lineStart - body->data());
-                }
-                body = &sections_.try_emplace(*header, rest.data(), 0).first->second;
-                if (body->data() != rest.data()) {
-                    body = nullptr;  // a later duplicate: never read
-                }
+            if (const auto header = HeaderName(TakeLine(rest))) {
+                CloseLastSection(lineStart);
+                sections_.push_back({*header, {rest.data(), 0}, Cp1252HashIgnoreCase(*header)});
             }
         }
-        if (body) {
-            *body = std::string_view(body->data(), bytes.data() + bytes.size() - body->data());
-        }
+        CloseLastSection(bytes.data() + bytes.size());
+        BuildTable();
     }
 
-    std::vector<std::string> Keys(std::string_view section) const {
-        std::vector<std::string> keys;
-        ForEachKey(section, [&](const TKeyLine& line) {
-            keys.emplace_back(line.key);
-            return true;
-        });
+    // The keys of a section as they stand, in file order; views into the file.
+    std::vector<std::string_view> Keys(std::string_view section) const {
+        std::vector<std::string_view> keys;
+        ForEachKey(section, [&](const TKeyLine& line) { keys.push_back(line.key); });
         return keys;
     }
 
-    std::optional<std::string> Value(std::string_view section, std::string_view key) const {
-        std::optional<std::string> value;
-        ForEachKey(section, [&](const TKeyLine& line) {
-            if (Cp1252EqualsIgnoreCase(line.key, key)) {
-                value = ReadValue(line.value);
-                return false;
-            }
-            return true;
-        });
-        return value;
-    }
-
     TTitleRecord Title(std::string_view name, std::string_view defaultText) const {
-        const auto read = [&](std::string_view key) {
-            return Value(name, key).value_or(std::string(defaultText));
-        };
+        std::array<std::optional<std::string_view>, TitleKeys.size()> stored;
+        ForEachKey(name, [&](const TKeyLine& line) {
+            for (std::size_t i = 0; i < TitleKeys.size(); ++i) {
+                if (!stored[i] && Cp1252EqualsIgnoreCase(line.key, TitleKeys[i].key)) {
+                    stored[i] = line.value;
+                    return;
+                }
+            }
+        });
         TTitleRecord record;
         record.Name = std::string(name);
-        record.CdCount = read("Categoria");
-        record.CdMinutes = read("Minutos");
-        record.Crack = read("Parche");
-        record.ColourFormat = read("Desarrollador");
-        record.Others = read("Comentarios");
+        for (std::size_t i = 0; i < TitleKeys.size(); ++i) {
+            record.*TitleKeys[i].field =
+                stored[i] ? ReadValue(*stored[i]) : std::string(defaultText);
+        }
         return record;
     }
 
   private:
-    // Calls `visit` for each key line of the section until it returns false.
-    template <typename Visit>
-    void ForEachKey(std::string_view section, Visit visit) const {
-        const auto found = sections_.find(TrimBlanks(section));
-        if (found == sections_.end()) {
-            return;
+    struct TSection {
+        std::string_view name;
+        std::string_view body;
+        std::size_t hash;
+    };
+
+    static constexpr std::uint32_t NoSection = UINT32_MAX;
+
+    void CloseLastSection(const char* end) {
+        if (!sections_.empty()) {
+            auto& body = sections_.back().body;
+            body = std::string_view(body.data(), static_cast<std::size_t>(end - body.data()));
         }
-        for (std::string_view rest = found->second; !rest.empty();) {
-            const auto line = ParseKeyLine(TakeLine(rest));
-            if (line && !visit(*line)) {
-                return;
+    }
+
+    void BuildTable() {
+        std::size_t capacity = 16;
+        while (capacity < 2 * sections_.size()) {
+            capacity *= 2;
+        }
+        slots_.assign(capacity, NoSection);
+        for (std::uint32_t i = 0; i < sections_.size(); ++i) {
+            auto& slot = slots_[Probe(sections_[i].name, sections_[i].hash)];
+            if (slot == NoSection) {
+                slot = i;
             }
         }
     }
 
-    std::unordered_map<std::string_view, std::string_view, TCaseInsensitiveHash,
-                       TCaseInsensitiveEqual>
-        sections_;
+    // The slot holding the section called `name`, or the free slot where it
+    // would go.
+    std::size_t Probe(std::string_view name, std::size_t hash) const {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const auto index = slots_[slot];
+            if (index == NoSection || (sections_[index].hash == hash &&
+                                       Cp1252EqualsIgnoreCase(sections_[index].name, name))) {
+                return slot;
+            }
+        }
+    }
+
+    template <typename Visit>
+    void ForEachKey(std::string_view section, Visit visit) const {
+        section = TrimBlanks(section);
+        const auto index = slots_[Probe(section, Cp1252HashIgnoreCase(section))];
+        if (index == NoSection) {
+            return;
+        }
+        for (std::string_view rest = sections_[index].body; !rest.empty();) {
+            if (const auto line = ParseKeyLine(TakeLine(rest))) {
+                visit(*line);
+            }
+        }
+    }
+
+    std::vector<TSection> sections_;
+    std::vector<std::uint32_t> slots_;
 };
 
 // A whole file as lines, changed by the profile rules one write at a time and
@@ -383,7 +402,8 @@ TPlatformFile::TPlatformFile(TPlatform platform) : path_(PlatformFilePath(platfo
 
 std::vector<std::string> TPlatformFile::ListTitles() const {
     const std::string bytes = ReadIfPresent(path_);
-    return TProfileIndex(bytes).Keys(ListSection);
+    const auto keys = TProfileIndex(bytes).Keys(ListSection);
+    return std::vector<std::string>(keys.begin(), keys.end());
 }
 
 TTitleRecord TPlatformFile::ReadTitle(std::string_view name, std::string_view defaultText) const {
@@ -394,8 +414,10 @@ TTitleRecord TPlatformFile::ReadTitle(std::string_view name, std::string_view de
 std::vector<TTitleRecord> TPlatformFile::ReadAllTitles(std::string_view defaultText) const {
     const std::string bytes = ReadIfPresent(path_);
     const TProfileIndex index(bytes);
+    const auto names = index.Keys(ListSection);
     std::vector<TTitleRecord> titles;
-    for (const auto& name : index.Keys(ListSection)) {
+    titles.reserve(names.size());
+    for (const auto name : names) {
         titles.push_back(index.Title(name, defaultText));
     }
     return titles;
