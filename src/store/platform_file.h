@@ -50,7 +50,8 @@ class TPlatformFile {
     // The seven writes of a title as one replacement of the file. Throws
     // TInvalidNameError for a name IsStorableName refuses, TInvalidValueError
     // for a value holding a line break, and TWriteError when the file cannot
-    // be replaced; the file is then unchanged.
+    // be read or replaced; the file then holds its old content (or, when only
+    // flushing its directory failed, the new one).
     void WriteTitle(const TTitleRecord& record);
 
     // Removes the title's section, then its "Lista" key, as one replacement.

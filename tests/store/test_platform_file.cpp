@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -59,6 +60,7 @@ QByteArray TitleSection(const QByteArray& header, const QByteArray& nombre, cons
 }  // namespace
 
 Q_DECLARE_METATYPE(TTitleRecord)
+Q_DECLARE_METATYPE(TReplaceStep)
 
 class PlatformFileTest : public QObject {
     Q_OBJECT
@@ -451,12 +453,44 @@ class PlatformFileTest : public QObject {
         File().DeleteTitle(" ");
     }
 
-    void failedReplacementLeavesTheFile() {
+    // A failure at any step of the replacement leaves the old file or, once
+    // renamed, the new one: never a mix, never a title lost between the
+    // removal and the write of an edited save.
+    void failedReplacementNeverMixes_data() {
+        QTest::addColumn<TReplaceStep>("step");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("check target") << TReplaceStep::CheckTarget << false;
+        QTest::newRow("create temporary") << TReplaceStep::CreateTemporary << false;
+        QTest::newRow("write") << TReplaceStep::Write << false;
+        QTest::newRow("flush") << TReplaceStep::Flush << false;
+        QTest::newRow("rename") << TReplaceStep::Rename << false;
+        QTest::newRow("flush directory") << TReplaceStep::FlushDirectory << true;
+    }
+
+    void failedReplacementNeverMixes() {
+        QFETCH(TReplaceStep, step);
+        QFETCH(bool, replaced);
+        TTitleRecord edited = Aventura;
+        edited.Name = "Aventura 2";
         Store(ExampleFile);
-        FailNextReplaceAt(TReplaceStep::Write);
-        QVERIFY_THROWS_EXCEPTION(TWriteError, File().ReplaceTitle("Aventura", Carreras));
-        QCOMPARE(Stored(), ExampleFile);
+        File().ReplaceTitle("Aventura", edited);
+        const QByteArray after = Stored();
+
+        Store(ExampleFile);
+        FailNextReplaceAt(step);
+        QVERIFY_THROWS_EXCEPTION(TWriteError, File().ReplaceTitle("Aventura", edited));
+        QCOMPARE(Stored(), replaced ? after : ExampleFile);
         QCOMPARE(QDir::current().entryList(QDir::Files), QStringList{"Psx.dat"});
+    }
+
+    // A file that is there but cannot be read must not be replaced by one
+    // holding only the new title.
+    void unreadableFileIsNotOverwritten() {
+        QVERIFY(QDir::current().mkdir("Psx.dat"));
+        QVERIFY_THROWS_EXCEPTION(TWriteError, File().WriteTitle(Carreras));
+        QVERIFY_THROWS_EXCEPTION(TWriteError, File().DeleteTitle("Carreras 2"));
+        QVERIFY(QFileInfo(FilePath()).isDir());
+        QVERIFY(File().ListTitles().empty());
     }
 
     void noCapOnListingOrValues() {
