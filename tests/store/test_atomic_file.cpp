@@ -4,9 +4,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "replace_steps.h"
 #include "store/atomic_file.h"
-
-Q_DECLARE_METATYPE(TReplaceStep)
 
 namespace {
 
@@ -60,27 +59,18 @@ class AtomicFileTest : public QObject {
 
     // Whatever step fails, the file holds the old bytes or the new ones in
     // full, and no temporary is left beside it.
-    void aFailureAtAnyStepNeverMixes_data() {
-        QTest::addColumn<TReplaceStep>("step");
-        QTest::addColumn<bool>("newContentInPlace");
-        QTest::newRow("check target") << TReplaceStep::CheckTarget << false;
-        QTest::newRow("create temporary") << TReplaceStep::CreateTemporary << false;
-        QTest::newRow("write") << TReplaceStep::Write << false;
-        QTest::newRow("flush") << TReplaceStep::Flush << false;
-        QTest::newRow("rename") << TReplaceStep::Rename << false;
-        QTest::newRow("flush directory") << TReplaceStep::FlushDirectory << true;
-    }
+    void aFailureAtAnyStepNeverMixes_data() { AddReplaceStepRows(); }
 
     void aFailureAtAnyStepNeverMixes() {
         QFETCH(TReplaceStep, step);
-        QFETCH(bool, newContentInPlace);
+        QFETCH(bool, replaced);
         QTemporaryDir dir;
         const std::string path = dir.filePath("Psx.dat").toStdString();
         QVERIFY(ReplaceFileAtomically(path, OldContent));
 
         FailNextReplaceAt(step);
         QVERIFY(!ReplaceFileAtomically(path, NewContent));
-        QCOMPARE(Content(path), Bytes(newContentInPlace ? NewContent : OldContent));
+        QCOMPARE(Content(path), Bytes(replaced ? NewContent : OldContent));
         QCOMPARE(Entries(dir), std::vector<std::string>{"Psx.dat"});
 
         // The injected failure is used up: the next replacement works.

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "replace_steps.h"
 #include "store/atomic_file.h"
 #include "store/errors.h"
 #include "store/platform_file.h"
@@ -60,7 +61,6 @@ QByteArray TitleSection(const QByteArray& header, const QByteArray& nombre, cons
 }  // namespace
 
 Q_DECLARE_METATYPE(TTitleRecord)
-Q_DECLARE_METATYPE(TReplaceStep)
 
 class PlatformFileTest : public QObject {
     Q_OBJECT
@@ -456,16 +456,7 @@ class PlatformFileTest : public QObject {
     // A failure at any step of the replacement leaves the old file or, once
     // renamed, the new one: never a mix, never a title lost between the
     // removal and the write of an edited save.
-    void failedReplacementNeverMixes_data() {
-        QTest::addColumn<TReplaceStep>("step");
-        QTest::addColumn<bool>("replaced");
-        QTest::newRow("check target") << TReplaceStep::CheckTarget << false;
-        QTest::newRow("create temporary") << TReplaceStep::CreateTemporary << false;
-        QTest::newRow("write") << TReplaceStep::Write << false;
-        QTest::newRow("flush") << TReplaceStep::Flush << false;
-        QTest::newRow("rename") << TReplaceStep::Rename << false;
-        QTest::newRow("flush directory") << TReplaceStep::FlushDirectory << true;
-    }
+    void failedReplacementNeverMixes_data() { AddReplaceStepRows(); }
 
     void failedReplacementNeverMixes() {
         QFETCH(TReplaceStep, step);
