@@ -1,0 +1,509 @@
+#include <QAction>
+#include <QDesktopServices>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <map>
+
+#include "main_window_fixture.h"
+#include "store/crypt_file.h"
+#include "store/platform.h"
+#include "ui/main/main_window.h"
+#include "ui/main/text.h"
+#include "ui/main/title_list_model.h"
+
+Q_DECLARE_METATYPE(TPlatform)
+
+namespace {
+
+QString FileName(TPlatform platform) {
+    return FromCp1252(DataFileName(platform));
+}
+
+TTitleRecord Title(std::string name, std::string crack = "No") {
+    return {std::move(name), "1", "74 ", std::move(crack), "Pal", ""};
+}
+
+QStringList ShownNames(const TForm1& form) {
+    QStringList names;
+    for (int row = 0; row < form.ListModel->rowCount(); ++row) {
+        names << form.ListModel->CellText(row, -1);
+    }
+    return names;
+}
+
+void SelectTitle(TForm1& form, const QString& name) {
+    const int row = int(ShownNames(form).indexOf(name));
+    QVERIFY2(row >= 0, qPrintable(name));
+    form.SelectRow(row);
+}
+
+QToolButton* PlatformButton(TForm1& form, TPlatform platform) {
+    switch (platform) {
+        case TPlatform::plDreamcast:
+            return form.OutlookBtn5;
+        case TPlatform::plDvd:
+            return form.OutlookBtn8;
+        case TPlatform::plPcGames:
+            return form.OutlookBtn3;
+        case TPlatform::plMusic:
+            return form.OutlookBtn4;
+        case TPlatform::plPlayStation:
+            return form.OutlookBtn1;
+        case TPlatform::plPcPrograms:
+            return form.OutlookBtn2;
+    }
+    return nullptr;
+}
+
+// The plain files a session starts from; one platform has none.
+void WritePlainFiles() {
+    for (TPlatform platform : AllPlatforms) {
+        if (platform != TPlatform::plMusic) {
+            TDataDirectory::Write(
+                FileName(platform),
+                TDataDirectory::PlatformFile({Title(std::string(MarkerCode(platform)))}));
+        }
+    }
+}
+
+// Each existing data file as it is now.
+std::map<QString, std::string> DataFiles() {
+    std::map<QString, std::string> files;
+    for (TPlatform platform : AllPlatforms) {
+        if (QFile::exists(FileName(platform))) {
+            files[FileName(platform)] = TDataDirectory::Read(FileName(platform));
+        }
+    }
+    return files;
+}
+
+TCryptFile ProgramCryp() {
+    return MakeProgramCryptFile();
+}
+
+// Records the addresses the window asks the desktop to open.
+class TUrlCatcher : public QObject {
+    Q_OBJECT
+
+  public:
+    QList<QUrl> Opened;
+
+  public slots:
+    void Open(const QUrl& url) { Opened << url; }
+};
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        dialogs_.Shown.clear();
+        SetDialogs(&dialogs_);
+    }
+    void cleanup() { SetDialogs(nullptr); }
+
+    void platformButton_data() {
+        QTest::addColumn<TPlatform>("platform");
+        QTest::addColumn<QString>("marker");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("hint");
+
+        QTest::newRow("Juegos PC") << TPlatform::plPcGames << "PC"
+                                   << "Numero de juegos: 4"
+                                   << "Juegos PC";
+        QTest::newRow("Programas PC") << TPlatform::plPcPrograms << "Programas"
+                                      << "Numero de programas: 4"
+                                      << "Programas PC";
+        QTest::newRow("Musica") << TPlatform::plMusic << "Musica"
+                                << QStringLiteral("Numero de Cd´s: 4") << "Musica";
+        QTest::newRow("DVD") << TPlatform::plDvd << "DVD"
+                             << "Numero de peliculas: 4"
+                             << "DVD";
+        QTest::newRow("Playstation") << TPlatform::plPlayStation << "PSX"
+                                     << "Numero de juegos: 4"
+                                     << "Playstation";
+        QTest::newRow("Dreamcast") << TPlatform::plDreamcast << "Dreamcast"
+                                   << "Numero de juegos: 4"
+                                   << "Dreamcast";
+    }
+
+    // Every platform's file holds a title named after the file, so showing
+    // another platform's file cannot pass.
+    void platformButton() {
+        QFETCH(TPlatform, platform);
+        TDataDirectory data;
+        for (TPlatform each : AllPlatforms) {
+            const std::string own = std::string(DataFileName(each));
+            data.Write(FileName(each), data.PlatformFile({Title("Zeta"), Title("alfa"), Title(own),
+                                                          Title("Beta")}));
+        }
+        TForm1 form;
+
+        QToolButton* button = PlatformButton(form, platform);
+        button->click();
+
+        const QStringList expected = {"alfa", "Beta", FileName(platform), "Zeta"};
+        QCOMPARE(ShownNames(form), expected);
+        QTEST(form.Label1->text(), "marker");
+        QTEST(form.StatusPanel[0]->text(), "count");
+        QTEST(button->toolTip(), "hint");
+        QCOMPARE(form.ShownPlatform(), std::optional(platform));
+        QCOMPARE(form.SelectedTitleName(), std::nullopt);
+    }
+
+    void namesInSpanishOrder() {
+        TDataDirectory data;
+        data.Write("Psx.dat", data.PlatformFile({Title("Zeta"),
+                                                 Title("\xD1"
+                                                       "andu"),
+                                                 Title("nube"),
+                                                 Title("\xC1"
+                                                       "guila"),
+                                                 Title("alfa"), Title("Beta")}));
+        TForm1 form;
+        form.OutlookBtn1Click();
+        const QStringList expected = {QStringLiteral("Águila"), "alfa", "Beta", "nube",
+                                      QStringLiteral("Ñandu"),  "Zeta"};
+        QCOMPARE(ShownNames(form), expected);
+    }
+
+    void anotherPlatformReplacesTheRows() {
+        TDataDirectory data;
+        data.Write("Psx.dat", data.PlatformFile({Title("Carreras"), Title("Aventura")}));
+        TForm1 form;
+        form.OutlookBtn1Click();
+        form.SelectRow(0);
+
+        form.OutlookBtn8Click();
+
+        QCOMPARE(ShownNames(form), QStringList());
+        QCOMPARE(form.Label1->text(), QStringLiteral("DVD"));
+        QCOMPARE(form.StatusPanel[0]->text(), QStringLiteral("Numero de peliculas: 0"));
+        QCOMPARE(form.SelectedTitleName(), std::nullopt);
+    }
+
+    void nothingShownAtStart() {
+        TDataDirectory data;
+        TForm1 form;
+        QCOMPARE(form.Label1->text(), QStringLiteral("Label1"));
+        QCOMPARE(form.ShownPlatform(), std::nullopt);
+        QCOMPARE(form.StatusPanel[0]->text(), QString());
+        QCOMPARE(form.ListModel->rowCount(), 0);
+    }
+
+    void cells_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("fields");
+
+        const QString missing = QStringLiteral("No encontrado!");
+        QTest::newRow("stored values, blanks around them dropped")
+            << "Completo" << QStringList{"2", "80", "No", "Pal", "copia directa"};
+        QTest::newRow("empty values") << "Vacio" << QStringList{"", "", "", "", ""};
+        QTest::newRow("no section")
+            << "Sin seccion" << QStringList{missing, missing, missing, missing, missing};
+        QTest::newRow("some keys missing")
+            << "Medio" << QStringList{"1", missing, "Si", missing, missing};
+        QTest::newRow("Windows-1252 text")
+            << QStringLiteral("Pokémon´s") << QStringList{"1", "", "", "", QStringLiteral("año")};
+    }
+
+    void cells() {
+        QFETCH(QString, name);
+        QFETCH(QStringList, fields);
+        TDataDirectory data;
+        data.Write("Dvd.dat", data.Lines({"[Lista]",
+                                          "Completo=",
+                                          "Vacio=",
+                                          "Sin seccion=",
+                                          "Medio=",
+                                          "Pok\xE9mon\xB4s=",
+                                          "[Completo]",
+                                          "Nombre=Completo",
+                                          "Categoria=2",
+                                          "Desarrollador=Pal",
+                                          "Comentarios=copia directa",
+                                          "Parche=No",
+                                          "Minutos=80 ",
+                                          "[Vacio]",
+                                          "Categoria=",
+                                          "Desarrollador=",
+                                          "Comentarios=",
+                                          "Parche=",
+                                          "Minutos=",
+                                          "[Medio]",
+                                          "Categoria=1",
+                                          "Parche=Si",
+                                          "[Pok\xE9mon\xB4s]",
+                                          "Categoria=1",
+                                          "Desarrollador=",
+                                          "Comentarios=a\xF1o",
+                                          "Parche=",
+                                          "Minutos="}));
+        TForm1 form;
+        form.OutlookBtn8Click();
+
+        const int row = int(ShownNames(form).indexOf(name));
+        QVERIFY(row >= 0);
+        QStringList shown;
+        for (int field = 0; field < 5; ++field) {
+            shown << form.ListModel->CellText(row, field);
+            QCOMPARE(form.ListModel->index(row, field + 1).data().toString(), shown.back());
+        }
+        QCOMPARE(shown, fields);
+    }
+
+    void deleting_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<bool>("warned");
+        QTest::addColumn<QStringList>("remaining");
+
+        const QStringList all = {"Alfa", "Beta", "Gamma"};
+        const QStringList withoutBeta = {"Alfa", "Gamma"};
+        QTest::newRow("toolbar, nothing selected") << "toolbar"
+                                                   << "" << true << all;
+        QTest::newRow("toolbar") << "toolbar"
+                                 << "Beta" << false << withoutBeta;
+        QTest::newRow("edit menu, nothing selected") << "menu"
+                                                     << "" << true << all;
+        QTest::newRow("edit menu") << "menu"
+                                   << "Beta" << false << withoutBeta;
+        QTest::newRow("popup, nothing selected") << "popup"
+                                                 << "" << false << all;
+        QTest::newRow("popup") << "popup"
+                               << "Beta" << false << withoutBeta;
+        QTest::newRow("last row") << "toolbar"
+                                  << "Gamma" << false << QStringList{"Alfa", "Beta"};
+    }
+
+    void deleting() {
+        QFETCH(QString, command);
+        QFETCH(QString, selected);
+        QFETCH(bool, warned);
+        QFETCH(QStringList, remaining);
+        TDataDirectory data;
+        data.Write("Psx.dat", data.PlatformFile({Title("Gamma"), Title("Beta"), Title("Alfa")}));
+        const std::string otherPlatform = data.PlatformFile({Title("Beta")});
+        data.Write("Dvd.dat", otherPlatform);
+        TForm1 form;
+        form.OutlookBtn1Click();
+        if (!selected.isEmpty()) {
+            SelectTitle(form, selected);
+        }
+
+        if (command == u"toolbar") {
+            form.OutlookBtn10->click();
+        } else if (command == u"menu") {
+            form.Borrar1->trigger();
+        } else {
+            form.Borrartitulo1->trigger();
+        }
+
+        if (warned) {
+            QCOMPARE(dialogs_.Shown.size(), size_t(1));
+            QCOMPARE(dialogs_.Shown[0].Icon, QMessageBox::Warning);
+            QCOMPARE(dialogs_.Shown[0].Caption, QStringLiteral("Warning"));
+            QCOMPARE(dialogs_.Shown[0].Text,
+                     QStringLiteral("Por favor, selecciona el Cd o juego a borrar."));
+        } else {
+            QCOMPARE(dialogs_.Shown.size(), size_t(0));
+        }
+        QCOMPARE(ShownNames(form), remaining);
+        QCOMPARE(form.Label1->text(), QStringLiteral("PSX"));
+        QCOMPARE(form.StatusPanel[0]->text(),
+                 QStringLiteral("Numero de juegos: %1").arg(remaining.size()));
+        QCOMPARE(form.SelectedTitleName(), std::nullopt);
+        QCOMPARE(TPlatformFile(TPlatform::plPlayStation).ListTitles().size(),
+                 size_t(remaining.size()));
+        QCOMPARE(data.Read("Dvd.dat"), otherPlatform);
+    }
+
+    void deletingFollowsTheSortedRow() {
+        TDataDirectory data;
+        data.Write("Psx.dat",
+                   data.PlatformFile({Title("Alfa", "Si"), Title("Beta", ""), Title("Gamma")}));
+        TForm1 form;
+        form.OutlookBtn1Click();
+        form.ListModel->sort(3, Qt::DescendingOrder);  // Alfa, Gamma, Beta
+        SelectTitle(form, "Gamma");
+        form.ListModel->sort(3, Qt::AscendingOrder);  // Beta, Gamma, Alfa
+
+        form.OutlookBtn10Click();
+
+        QCOMPARE(ShownNames(form), (QStringList{"Alfa", "Beta"}));
+    }
+
+    void deletingFailsToWrite() {
+        TDataDirectory data;
+        data.Write("Psx.dat", data.PlatformFile({Title("Alfa"), Title("Beta")}));
+        const std::string before = data.Read("Psx.dat");
+        TForm1 form;
+        form.OutlookBtn1Click();
+        QFile::setPermissions("Psx.dat", QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        SelectTitle(form, "Beta");
+
+        form.OutlookBtn10Click();
+
+        QCOMPARE(dialogs_.Shown.size(), size_t(1));
+        QCOMPARE(dialogs_.Shown[0].Icon, QMessageBox::Critical);
+        QCOMPARE(dialogs_.Shown[0].Caption, QStringLiteral("Discotario"));
+        QCOMPARE(dialogs_.Shown[0].Text,
+                 QStringLiteral("Unable to write to %1.")
+                     .arg(FromCp1252(TPlatformFile(TPlatform::plPlayStation).Path())));
+        QCOMPARE(ShownNames(form), (QStringList{"Alfa", "Beta"}));
+        QCOMPARE(form.Label1->text(), QStringLiteral("PSX"));
+        QCOMPARE(form.StatusPanel[0]->text(), QStringLiteral("Numero de juegos: 2"));
+        QCOMPARE(data.Read("Psx.dat"), before);
+    }
+
+    void startUnscrambles() {
+        TDataDirectory data;
+        WritePlainFiles();
+        const std::map<QString, std::string> plain = DataFiles();
+        data.Write("Psx.dat", "[Lista]\r\nnever scrambled=\r\n");
+        const std::string neverScrambled = data.Read("Psx.dat");
+        TCryptFile cryp = ProgramCryp();
+        ScrambleDataFiles(cryp);
+        TForm1 form;
+
+        form.FormCreate();
+
+        std::map<QString, std::string> expected = plain;
+        expected["Psx.dat"] = neverScrambled;
+        QCOMPARE(DataFiles(), expected);
+    }
+
+    void endingScramblesOnce_data() {
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("close box") << "close";
+        QTest::newRow("Salir") << "salir";
+        QTest::newRow("Salir, then the window closes") << "salir close";
+    }
+
+    void endingScramblesOnce() {
+        QFETCH(QString, ending);
+        TDataDirectory data;
+        WritePlainFiles();
+        const std::map<QString, std::string> plain = DataFiles();
+        TForm1 form;
+        form.FormCreate();
+        form.show();
+
+        for (const QString& step : ending.split(u' ')) {
+            if (step == u"close") {
+                QVERIFY(form.close());
+            } else {
+                form.Salir1->trigger();
+            }
+        }
+
+        QVERIFY(DataFiles() != plain);
+        TCryptFile cryp = ProgramCryp();
+        UnscrambleDataFiles(cryp);
+        QCOMPARE(DataFiles(), plain);
+    }
+
+    void dateStaysClockGoesOn() {
+        TDataDirectory data;
+        TForm1 form;
+        form.Now = [] { return QDateTime(QDate(2026, 12, 12), QTime(23, 59, 58)); };
+        form.FormCreate();
+        form.Now = [] { return QDateTime(QDate(2026, 12, 13), QTime(0, 0, 1)); };
+
+        form.Timer1Timer();
+
+        const QString day = QLocale::system().toString(QDate(2026, 12, 12), QLocale::LongFormat);
+        QCOMPARE(form.StatusPanel[2]->text(), QStringLiteral("Hoy es ") + day);
+        QVERIFY2(form.StatusPanel[3]->text().contains(u"00:00:01"),
+                 qPrintable(form.StatusPanel[3]->text()));
+        QVERIFY(form.Timer1->isActive());
+        QCOMPARE(form.Timer1->interval(), 1000);
+    }
+
+    void helpOpensTheCurrentDirectorysPage() {
+        TDataDirectory data;
+        TUrlCatcher catcher;
+        QDesktopServices::setUrlHandler("file", &catcher, "Open");
+        TForm1 form;
+
+        form.Ayuda1Click();
+
+        QDesktopServices::unsetUrlHandler("file");
+        QCOMPARE(catcher.Opened, QList<QUrl>{QUrl::fromLocalFile(QDir::currentPath() +
+                                                                 "/ayuda/menu_principal.htm")});
+    }
+
+    void menus() {
+        TDataDirectory data;
+        TForm1 form;
+        QStringList shown;
+        for (const QAction* menu : form.menuBar()->actions()) {
+            if (!menu->isVisible()) {
+                continue;
+            }
+            QStringList items;
+            for (const QAction* item : menu->menu()->actions()) {
+                items << (item->isSeparator() ? QStringLiteral("-") : item->text());
+                QVERIFY2(item->shortcut().isEmpty(), qPrintable(item->text()));
+            }
+            shown << menu->text() + QStringLiteral(": ") + items.join(QStringLiteral(", "));
+        }
+        const QStringList expected = {
+            "&Archivo: Nuevo, -, Exportar, Imprimir, -, Salir",
+            "&Edicion: Buscar, Borrar, -, &Opciones",
+            "A&yuda: Ayuda, Agradecimientos, -, Acerca de...",
+        };
+        QCOMPARE(shown, expected);
+        QVERIFY(!form.Herramientas1->menuAction()->isVisible());
+    }
+
+    void toolbar() {
+        TDataDirectory data;
+        TForm1 form;
+        const auto* toolbar = form.findChild<QToolBar*>();
+        QStringList shown;
+        for (QAction* action : toolbar->actions()) {
+            if (action->isSeparator()) {
+                shown << QStringLiteral("|");
+                continue;
+            }
+            const auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(action));
+            QVERIFY(button);
+            const QString name =
+                button->text().isEmpty() ? button->accessibleName() : button->text();
+            shown << (button->toolTip().isEmpty()
+                          ? name
+                          : QStringLiteral("%1 (%2)").arg(name, button->toolTip()));
+        }
+        const QStringList expected = {"Nuevo",
+                                      "Borrar",
+                                      "|",
+                                      "Exportar",
+                                      "Buscar",
+                                      "Imprimir",
+                                      "|",
+                                      "Juegos PC (Juegos PC)",
+                                      "Programas PC (Programas PC)",
+                                      "Musica (Musica)",
+                                      "DVD (DVD)",
+                                      "Playstation (Playstation)",
+                                      "Dreamcast (Dreamcast)"};
+        QCOMPARE(shown, expected);
+    }
+
+  private:
+    TScriptedDialogs dialogs_;
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"

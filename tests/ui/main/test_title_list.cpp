@@ -1,0 +1,235 @@
+#include <QHeaderView>
+#include <QImage>
+#include <QTableView>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "main_window_fixture.h"
+#include "ui/main/appearance.h"
+#include "ui/main/main_window.h"
+#include "ui/main/title_list_model.h"
+
+namespace {
+
+constexpr int CrackColumn = 3;
+constexpr int MinutesColumn = 2;
+constexpr int NameColumn = 0;
+
+// Loaded in name order: Alfa, Beta, Delta, Gamma.
+void WriteTitles() {
+    TDataDirectory::Write("Psx.dat", TDataDirectory::PlatformFile({
+                                         {"Gamma", "1", "", "", "Pal", ""},
+                                         {"Delta", "1", "74 ", "Si", "Pal", ""},
+                                         {"Beta", "2", "74 ", "No", "Ntsc", ""},
+                                         {"Alfa", "1", "80 ", "Si", "Pal", "copia"},
+                                     }));
+}
+
+// The titles above listed in a window on screen; with `crackDraggedFirst`
+// the person has dragged the "Crack" column to the front.
+std::unique_ptr<TForm1> ShowTitles(bool crackDraggedFirst = false) {
+    WriteTitles();
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get())) {
+        return nullptr;
+    }
+    form->OutlookBtn1Click();
+    if (crackDraggedFirst) {
+        form->ListView1->horizontalHeader()->moveSection(CrackColumn, 0);
+    }
+    return form;
+}
+
+QStringList ShownNames(const TForm1& form) {
+    QStringList names;
+    for (int row = 0; row < form.ListModel->rowCount(); ++row) {
+        names << form.ListModel->CellText(row, -1);
+    }
+    return names;
+}
+
+void ClickHeader(TForm1& form, int column) {
+    QHeaderView* header = form.ListView1->horizontalHeader();
+    const QPoint centre(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
+}
+
+// A cell as painted on screen, grid lines left out.
+struct TPaintedCell {
+    QImage Image;
+
+    QColor Background() const { return Image.pixelColor(1, Image.height() / 2); }
+
+    int PixelsWhere(const std::function<bool(const QColor&)>& test) const {
+        int count = 0;
+        for (int y = 0; y < Image.height(); ++y) {
+            for (int x = 0; x < Image.width(); ++x) {
+                count += test(Image.pixelColor(x, y)) ? 1 : 0;
+            }
+        }
+        return count;
+    }
+    int Red() const {
+        return PixelsWhere(
+            [](const QColor& c) { return c.red() > 150 && c.green() < 100 && c.blue() < 100; });
+    }
+    int Green() const {
+        return PixelsWhere(
+            [](const QColor& c) { return c.green() > 150 && c.red() < 100 && c.blue() < 100; });
+    }
+    int Ink() const {
+        const QColor background = Background();
+        return PixelsWhere([&](const QColor& c) { return c != background; });
+    }
+};
+
+TPaintedCell Painted(TForm1& form, int row, int column) {
+    const QImage list = form.ListView1->viewport()->grab().toImage();
+    const QRect cell =
+        form.ListView1->visualRect(form.ListModel->index(row, column)).adjusted(0, 0, -1, -1);
+    return {list.copy(cell)};
+}
+
+}  // namespace
+
+class TestTitleList : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() { ListAppearance() = {}; }
+
+    void headerSorts_data() {
+        QTest::addColumn<bool>("crackDraggedFirst");
+        QTest::addColumn<QList<int>>("clicks");  // -1: the platform button again
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("indicator");
+        QTest::addColumn<Qt::SortOrder>("order");
+
+        const QStringList byName = {"Alfa", "Beta", "Delta", "Gamma"};
+        const QStringList byCrack = {"Gamma", "Beta", "Alfa", "Delta"};
+        const QStringList byCrackReversed = {"Alfa", "Delta", "Beta", "Gamma"};
+        QTest::newRow("first click ascending")
+            << false << QList<int>{CrackColumn} << byCrack << CrackColumn << Qt::AscendingOrder;
+        QTest::newRow("second click reverses")
+            << false << QList<int>{CrackColumn, CrackColumn} << byCrackReversed << CrackColumn
+            << Qt::DescendingOrder;
+        QTest::newRow("third click ascending again")
+            << false << QList<int>{CrackColumn, CrackColumn, CrackColumn} << byCrack << CrackColumn
+            << Qt::AscendingOrder;
+        QTest::newRow("another column starts ascending")
+            << false << QList<int>{CrackColumn, CrackColumn, NameColumn} << byName << NameColumn
+            << Qt::AscendingOrder;
+        QTest::newRow("names reversed")
+            << false << QList<int>{NameColumn, NameColumn}
+            << QStringList{"Gamma", "Delta", "Beta", "Alfa"} << NameColumn << Qt::DescendingOrder;
+        QTest::newRow("reloading shows name order again")
+            << false << QList<int>{CrackColumn, CrackColumn, -1} << byName << -1
+            << Qt::AscendingOrder;
+        QTest::newRow("dragged column sorts by its own values")
+            << true << QList<int>{CrackColumn} << byCrack << CrackColumn << Qt::AscendingOrder;
+    }
+
+    void headerSorts() {
+        QFETCH(bool, crackDraggedFirst);
+        QFETCH(QList<int>, clicks);
+        QFETCH(int, indicator);
+        TDataDirectory data;
+        const std::unique_ptr<TForm1> shown = ShowTitles(crackDraggedFirst);
+        QVERIFY(shown);
+        TForm1& form = *shown;
+
+        for (int column : clicks) {
+            if (column < 0) {
+                form.OutlookBtn1Click();
+            } else {
+                ClickHeader(form, column);
+            }
+        }
+
+        QTEST(ShownNames(form), "names");
+        const QHeaderView* header = form.ListView1->horizontalHeader();
+        QCOMPARE(header->sortIndicatorSection(), indicator);
+        if (indicator >= 0) {
+            QTEST(header->sortIndicatorOrder(), "order");
+        }
+    }
+
+    void selectionStaysWithItsTitleThroughASort() {
+        TDataDirectory data;
+        WriteTitles();
+        TForm1 form;
+        form.OutlookBtn1Click();
+        form.SelectRow(1);
+        QCOMPARE(form.SelectedTitleName(), std::optional<std::string>("Beta"));
+
+        form.ListModel->sort(CrackColumn, Qt::DescendingOrder);
+
+        QCOMPARE(form.SelectedTitleName(), std::optional<std::string>("Beta"));
+        QCOMPARE(form.ListView1->selectionModel()->selectedRows().size(), 1);
+    }
+
+    void painting_data() {
+        QTest::addColumn<bool>("crackDraggedFirst");
+        QTest::addColumn<bool>("alfaSelected");
+
+        QTest::newRow("columns in their places") << false << false;
+        QTest::newRow("crack dragged first") << true << false;
+        QTest::newRow("Alfa selected") << false << true;
+        QTest::newRow("crack dragged first, Alfa selected") << true << true;
+    }
+
+    // Alfa: crack "Si", 80 minutes. Beta: crack "No", 74 minutes.
+    void painting() {
+        QFETCH(bool, crackDraggedFirst);
+        QFETCH(bool, alfaSelected);
+        TDataDirectory data;
+        TListAppearance& options = ListAppearance();
+        options.CrackBackOn = true;
+        options.CrackBackColor = 0xFF0000;  // blue
+        options.MinutesTextOn = true;
+        options.MinutesTextColor = 0x00FF00;  // green
+        const std::unique_ptr<TForm1> shown = ShowTitles(crackDraggedFirst);
+        QVERIFY(shown);
+        TForm1& form = *shown;
+        if (alfaSelected) {
+            form.SelectRow(0);
+        }
+        const QPalette palette = form.ListView1->palette();
+        const QColor base = palette.color(QPalette::Active, QPalette::Base);
+        const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
+        const int alfa = 0;
+        const int beta = 1;
+
+        QCOMPARE(Painted(form, alfa, CrackColumn).Background(),
+                 alfaSelected ? highlight : QColor(Qt::yellow));
+        QCOMPARE(Painted(form, alfa, NameColumn).Background(), alfaSelected ? highlight : base);
+        QCOMPARE(Painted(form, beta, CrackColumn).Background(), QColor(Qt::blue));
+        QCOMPARE(Painted(form, beta, NameColumn).Background(), base);
+
+        QCOMPARE(Painted(form, alfa, MinutesColumn).Red() > 0, !alfaSelected);
+        QCOMPARE(Painted(form, alfa, MinutesColumn).Green(), 0);
+        QVERIFY(Painted(form, beta, MinutesColumn).Green() > 0);
+        QCOMPARE(Painted(form, beta, MinutesColumn).Red(), 0);
+    }
+
+    void boldNamesStayBoldWhenSelected() {
+        TDataDirectory data;
+        const std::unique_ptr<TForm1> shown = ShowTitles();
+        QVERIFY(shown);
+        TForm1& form = *shown;
+        form.SelectRow(0);
+        const int regularSelected = Painted(form, 0, NameColumn).Ink();
+        const int regular = Painted(form, 1, NameColumn).Ink();
+
+        ListAppearance().NameBold = true;
+
+        QVERIFY(Painted(form, 0, NameColumn).Ink() > regularSelected);
+        QVERIFY(Painted(form, 1, NameColumn).Ink() > regular);
+    }
+};
+
+QTEST_MAIN(TestTitleList)
+#include "test_title_list.moc"
