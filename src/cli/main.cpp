@@ -1,1 +1,377 @@
-int main() { return 0; }
+// discotario-cli: the catalogue's data files of the current directory, read
+// and written from a shell with the same rules as the program. Text in and
+// out is UTF-8; the files stay Windows-1252.
+
+#include <algorithm>
+#include <cstdint>
+#include <iostream>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/collation.h"
+#include "store/cp1252.h"
+#include "store/crypt_file.h"
+#include "store/errors.h"
+#include "store/platform.h"
+#include "store/platform_file.h"
+
+namespace {
+
+constexpr int ExitSuccess = 0;
+constexpr int ExitFailure = 1;
+constexpr int ExitUsage = 2;
+
+// Bad usage or input: reported with exit status 2, before anything is written.
+class TUsageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+struct TCommandLine {
+    std::vector<std::string> Arguments;
+    std::map<std::string, std::string, std::less<>> Options;
+};
+
+struct TCommand {
+    std::string_view Name;
+    std::string_view Synopsis;
+    std::string_view Description;
+    std::vector<std::string_view> Options;  // each takes one value
+    std::size_t MinArguments;
+    std::size_t MaxArguments;
+    int (*Run)(const TCommandLine&);
+};
+
+// ---- Text and arguments ----
+
+std::string Cp1252Argument(std::string_view utf8) {
+    std::string unmappable;
+    auto bytes = Utf8ToCp1252(utf8, &unmappable);
+    if (!bytes) {
+        throw TUsageError(unmappable.empty()
+                              ? "Not valid UTF-8: " + std::string(utf8)
+                              : "Windows-1252 cannot hold these characters: " + unmappable);
+    }
+    return *std::move(bytes);
+}
+
+// A value stays on its line of the file: no control characters.
+std::string ValueArgument(std::string_view utf8) {
+    std::string bytes = Cp1252Argument(utf8);
+    if (std::any_of(bytes.begin(), bytes.end(),
+                    [](unsigned char c) { return c < 0x20 || c == 0x7F; })) {
+        throw TUsageError("A value cannot hold control characters: " + std::string(utf8));
+    }
+    return bytes;
+}
+
+TPlatform PlatformArgument(std::string_view utf8) {
+    const auto bytes = Utf8ToCp1252(utf8);
+    for (TPlatform platform : AllPlatforms) {
+        if (bytes && (Cp1252EqualsIgnoreCase(*bytes, MarkerCode(platform)) ||
+                      Cp1252EqualsIgnoreCase(*bytes, DialogText(platform)))) {
+            return platform;
+        }
+    }
+    throw TUsageError("Unknown platform: " + std::string(utf8) +
+                      " (see \"discotario-cli platforms\")");
+}
+
+std::string OptionValue(const TCommandLine& line, std::string_view option,
+                        std::string_view absent = "") {
+    const auto found = line.Options.find(option);
+    return found == line.Options.end() ? std::string(absent) : found->second;
+}
+
+void PrintFields(const std::vector<std::string_view>& fields) {
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        line += (i == 0 ? "" : "\t") + Cp1252ToUtf8(fields[i]);
+    }
+    std::cout << line << '\n';
+}
+
+void PrintRecord(const TTitleRecord& record) {
+    PrintFields({record.Name, record.CdCount, record.CdMinutes, record.Crack, record.ColourFormat,
+                 record.Others});
+}
+
+// ---- Commands ----
+
+int RunPlatforms(const TCommandLine&) {
+    for (TPlatform platform : AllPlatforms) {
+        PrintFields({MarkerCode(platform), DialogText(platform), DataFileName(platform)});
+    }
+    return ExitSuccess;
+}
+
+int RunList(const TCommandLine& line) {
+    for (const std::string& name :
+         TPlatformFile(PlatformArgument(line.Arguments[0])).ListTitles()) {
+        std::cout << Cp1252ToUtf8(name) << '\n';
+    }
+    return ExitSuccess;
+}
+
+int RunShow(const TCommandLine& line) {
+    const TPlatformFile file(PlatformArgument(line.Arguments[0]));
+    PrintRecord(file.ReadTitle(Cp1252Argument(line.Arguments[1]), ""));
+    return ExitSuccess;
+}
+
+int RunTable(const TCommandLine& line) {
+    const TPlatformFile file(PlatformArgument(line.Arguments[0]));
+    std::vector<TTitleRecord> records = file.ReadAllTitles("No encontrado!");
+    std::stable_sort(records.begin(), records.end(), [](const auto& a, const auto& b) {
+        return CompareTitleNames(a.Name, b.Name) < 0;
+    });
+    for (const TTitleRecord& record : records) {
+        PrintRecord(record);
+    }
+    return ExitSuccess;
+}
+
+int RunPut(const TCommandLine& line) {
+    TPlatformFile file(PlatformArgument(line.Arguments[0]));
+    TTitleRecord record;
+    record.Name = ValueArgument(line.Arguments[1]);
+    record.CdCount = ValueArgument(OptionValue(line, "--cds"));
+    record.CdMinutes = ValueArgument(OptionValue(line, "--minutes"));
+    record.Crack = ValueArgument(OptionValue(line, "--crack"));
+    record.ColourFormat = ValueArgument(OptionValue(line, "--format"));
+    record.Others = ValueArgument(OptionValue(line, "--others"));
+    file.ReplaceTitle(Cp1252Argument(OptionValue(line, "--replace", " ")), record);
+    return ExitSuccess;
+}
+
+int RunDelete(const TCommandLine& line) {
+    TPlatformFile(PlatformArgument(line.Arguments[0]))
+        .DeleteTitle(Cp1252Argument(line.Arguments[1]));
+    return ExitSuccess;
+}
+
+// Named files report every outcome but success. Without names the six data
+// files are processed as at the program's start and close, where a missing
+// file, or a plain one at start, is normal.
+int RunScrambler(const TCommandLine& line, TCryptResult (TCryptFile::*run)(),
+                 TDataFileResults (*runDataFiles)(TCryptFile&)) {
+    TCryptFile cryp = MakeProgramCryptFile();
+    std::vector<std::pair<std::string, TCryptResult>> outcomes;
+    if (line.Arguments.empty()) {
+        const TDataFileResults results = runDataFiles(cryp);
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            if (results[i] == TCryptResult::Failed) {
+                outcomes.emplace_back(DataFileName(ScrambleOrder[i]), results[i]);
+            }
+        }
+    } else {
+        for (const std::string& path : line.Arguments) {
+            cryp.Infile = cryp.Outfile = path;
+            outcomes.emplace_back(path, (cryp.*run)());
+        }
+    }
+    int status = ExitSuccess;
+    for (const auto& [path, result] : outcomes) {
+        switch (result) {
+            case TCryptResult::Done:
+                continue;
+            case TCryptResult::NoSource:
+                std::cerr << "Cannot open " << path << '\n';
+                break;
+            case TCryptResult::NotScrambled:
+                std::cerr << path << " is not scrambled with this key; left unchanged\n";
+                break;
+            case TCryptResult::Declined:
+            case TCryptResult::Failed:
+                std::cerr << "Unable to write to " << path << "; left unchanged\n";
+                break;
+        }
+        status = ExitFailure;
+    }
+    return status;
+}
+
+int RunScramble(const TCommandLine& line) {
+    return RunScrambler(line, &TCryptFile::Scramble, ScrambleDataFiles);
+}
+
+int RunUnscramble(const TCommandLine& line) {
+    return RunScrambler(line, &TCryptFile::Unscramble, UnscrambleDataFiles);
+}
+
+const std::vector<TCommand>& Commands() {
+    static const std::vector<TCommand> commands = {
+        {"platforms",
+         "",
+         "One line per platform: marker code, entry dialog text, data file.",
+         {},
+         0,
+         0,
+         RunPlatforms},
+        {"list",
+         "PLATFORM",
+         "The platform's titles as the file lists them, one a line.",
+         {},
+         1,
+         1,
+         RunList},
+        {"show",
+         "PLATFORM NAME",
+         "One title's six fields, tab-separated: name, discs, minutes, crack, colour format,\n"
+         "remarks. Missing fields are empty.",
+         {},
+         2,
+         2,
+         RunShow},
+        {"table",
+         "PLATFORM",
+         "Every title as the main list shows it: sorted by name, six fields tab-separated,\n"
+         "\"No encontrado!\" for a missing field.",
+         {},
+         1,
+         1,
+         RunTable},
+        {"put",
+         "PLATFORM NAME [--cds V] [--minutes V] [--crack V] [--format V] [--others V] "
+         "[--replace OLD]",
+         "Saves a title as the entry dialog does: removes OLD (by default none), then writes\n"
+         "NAME with the given fields; a field not given is stored empty. One atomic change.",
+         {"--cds", "--minutes", "--crack", "--format", "--others", "--replace"},
+         2,
+         2,
+         RunPut},
+        {"delete", "PLATFORM NAME", "Removes a title.", {}, 2, 2, RunDelete},
+        {"scramble",
+         "[FILE...]",
+         "Scrambles each FILE in place; without FILE the six data files, as the program\n"
+         "does when it closes.",
+         {},
+         0,
+         SIZE_MAX,
+         RunScramble},
+        {"unscramble",
+         "[FILE...]",
+         "Unscrambles each FILE in place; without FILE the six data files, as the program\n"
+         "does when it starts. A file that is not scrambled is left unchanged.",
+         {},
+         0,
+         SIZE_MAX,
+         RunUnscramble},
+    };
+    return commands;
+}
+
+// ---- Usage ----
+
+// The command with its arguments: "list PLATFORM".
+std::string Invocation(const TCommand& command) {
+    return std::string(command.Name) +
+           (command.Synopsis.empty() ? "" : " " + std::string(command.Synopsis));
+}
+
+std::string CommandUsage(const TCommand& command) {
+    return "Usage: discotario-cli " + Invocation(command) + "\n";
+}
+
+std::string OverallHelp() {
+    std::string help =
+        "Usage: discotario-cli COMMAND [ARGUMENTS]\n"
+        "Reads and writes Discotario's data files in the current directory.\n\nCommands:\n";
+    for (const TCommand& command : Commands()) {
+        help += "  " + Invocation(command) + "\n";
+    }
+    return help +
+           "\nPLATFORM is a marker code or an entry dialog text (see \"platforms\"), in any\n"
+           "letter case. Text is UTF-8. Exit status: 0 success, 1 an operation failed,\n"
+           "2 bad usage or input. \"discotario-cli COMMAND --help\" describes one command.\n";
+}
+
+std::string CommandHelp(const TCommand& command) {
+    return CommandUsage(command) + std::string(command.Description) + "\n";
+}
+
+const TCommand* FindCommand(std::string_view name) {
+    for (const TCommand& command : Commands()) {
+        if (command.Name == name) {
+            return &command;
+        }
+    }
+    return nullptr;
+}
+
+bool WantsHelp(const std::vector<std::string>& words) {
+    return std::find(words.begin(), words.end(), "--help") != words.end();
+}
+
+TCommandLine ParseCommandLine(const TCommand& command, const std::vector<std::string>& words) {
+    TCommandLine line;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (optionsEnded || !word.starts_with("--")) {
+            line.Arguments.push_back(word);
+        } else if (word == "--") {
+            optionsEnded = true;
+        } else if (std::find(command.Options.begin(), command.Options.end(), word) ==
+                   command.Options.end()) {
+            throw TUsageError("Unknown option " + word);
+        } else if (i + 1 == words.size()) {
+            throw TUsageError("Option " + word + " needs a value");
+        } else if (!line.Options.emplace(word, words[++i]).second) {
+            throw TUsageError("Option " + word + " given twice");
+        }
+    }
+    if (line.Arguments.size() < command.MinArguments ||
+        line.Arguments.size() > command.MaxArguments) {
+        throw TUsageError(line.Arguments.size() < command.MinArguments ? "Missing arguments"
+                                                                       : "Too many arguments");
+    }
+    return line;
+}
+
+int Execute(const std::vector<std::string>& words) {
+    if (words.empty()) {
+        std::cerr << OverallHelp();
+        return ExitUsage;
+    }
+    if (words[0] == "--help") {
+        std::cout << OverallHelp();
+        return ExitSuccess;
+    }
+    const TCommand* command = FindCommand(words[0]);
+    if (!command) {
+        std::cerr << "Unknown command " << words[0] << "\n" << OverallHelp();
+        return ExitUsage;
+    }
+    const std::vector<std::string> rest(words.begin() + 1, words.end());
+    if (WantsHelp(rest)) {
+        std::cout << CommandHelp(*command);
+        return ExitSuccess;
+    }
+    try {
+        return command->Run(ParseCommandLine(*command, rest));
+    } catch (const TUsageError& error) {
+        std::cerr << error.what() << "\n" << CommandUsage(*command);
+        return ExitUsage;
+    } catch (const TStoreError& error) {
+        // A name or value the file cannot hold, or a refused scrambler
+        // setting, is bad input; anything else is a failed operation.
+        std::cerr << error.what() << '\n';
+        const bool badInput = dynamic_cast<const TInvalidNameError*>(&error) ||
+                              dynamic_cast<const TInvalidValueError*>(&error) ||
+                              dynamic_cast<const TCryptSettingError*>(&error);
+        return badInput ? ExitUsage : ExitFailure;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    std::ios::sync_with_stdio(false);
+    const int status = Execute(std::vector<std::string>(argv + 1, argv + argc));
+    std::cout.flush();
+    return std::cout ? status : ExitFailure;
+}

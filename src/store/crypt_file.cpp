@@ -183,12 +183,14 @@ std::int32_t ParseIntKey(const char* text) {
     return static_cast<std::int32_t>(value);
 }
 
-void RunOverDataFiles(TCryptFile& cryp, TCryptResult (TCryptFile::*run)()) {
-    for (TPlatform platform : ScrambleOrder) {
-        cryp.Infile = std::string(DataFileName(platform));
+TDataFileResults RunOverDataFiles(TCryptFile& cryp, TCryptResult (TCryptFile::*run)()) {
+    TDataFileResults results{};
+    for (std::size_t i = 0; i < ScrambleOrder.size(); ++i) {
+        cryp.Infile = std::string(DataFileName(ScrambleOrder[i]));
         cryp.Outfile = cryp.Infile;
-        (cryp.*run)();
+        results[i] = (cryp.*run)();
     }
+    return results;
 }
 
 }  // namespace
@@ -329,9 +331,9 @@ TCryptFile MakeProgramCryptFile() {
     return cryp;
 }
 
-void UnscrambleDataFiles(TCryptFile& cryp) {
-    RunOverDataFiles(cryp, &TCryptFile::Unscramble);
+TDataFileResults UnscrambleDataFiles(TCryptFile& cryp) {
+    return RunOverDataFiles(cryp, &TCryptFile::Unscramble);
 }
-void ScrambleDataFiles(TCryptFile& cryp) {
-    RunOverDataFiles(cryp, &TCryptFile::Scramble);
+TDataFileResults ScrambleDataFiles(TCryptFile& cryp) {
+    return RunOverDataFiles(cryp, &TCryptFile::Scramble);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -79,6 +80,8 @@ class TCryptFile {
 TCryptFile MakeProgramCryptFile();
 
 // The start and close sequences over the six data files of the current
-// directory, in place, in ScrambleOrder. Failures are silent.
-void UnscrambleDataFiles(TCryptFile& cryp);
-void ScrambleDataFiles(TCryptFile& cryp);
+// directory, in place, in ScrambleOrder. Nothing is shown; the result of
+// each run, in ScrambleOrder, is for whoever wants to report it.
+using TDataFileResults = std::array<TCryptResult, 6>;
+TDataFileResults UnscrambleDataFiles(TCryptFile& cryp);
+TDataFileResults ScrambleDataFiles(TCryptFile& cryp);

@@ -254,7 +254,11 @@ void TestCryptFile::dataFileSequences() {
         }
     }
     TCryptFile cryp = MakeProgramCryptFile();
-    ScrambleDataFiles(cryp);
+    const TDataFileResults results = ScrambleDataFiles(cryp);
+    for (std::size_t i = 0; i < ScrambleOrder.size(); ++i) {
+        QCOMPARE(results[i],
+                 ScrambleOrder[i] == missing ? TCryptResult::NoSource : TCryptResult::Done);
+    }
     const std::string check = CheckBytes(cryp.CheckValue());
     for (TPlatform platform : AllPlatforms) {
         const auto bytes = ReadBytes(QString::fromLatin1(DataFileName(platform)));

@@ -1,0 +1,320 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "store/crypt_file.h"
+
+namespace {
+
+// The lines of a data file, each ended by CR LF.
+QByteArray DataFile(std::initializer_list<const char*> lines) {
+    QByteArray bytes;
+    for (const char* line : lines) {
+        bytes += QByteArray(line) + "\r\n";
+    }
+    return bytes;
+}
+
+const QByteArray CarrerasOnly = DataFile({
+    "[Lista]",
+    "Carreras 2=",
+    "[Carreras 2]",
+    "Nombre=Carreras 2",
+    "Categoria=2",
+    "Desarrollador=Pal",
+    "Comentarios=copia directa",
+    "Parche=No",
+    "Minutos=74 ",
+});
+
+const QByteArray Example = DataFile({
+    "[Lista]",
+    "Carreras 2=",
+    "Aventura=",
+    "[Carreras 2]",
+    "Nombre=Carreras 2",
+    "Categoria=2",
+    "Desarrollador=Pal",
+    "Comentarios=copia directa",
+    "Parche=No",
+    "Minutos=74 ",
+    "[Aventura]",
+    "Nombre=Aventura",
+    "Categoria=1",
+    "Desarrollador=Ntsc",
+    "Comentarios=",
+    "Parche=Si",
+    "Minutos=80 ",
+});
+
+const QByteArray Absent;  // no data file
+
+// Psx.dat stands in a directory of its own, so nothing can read or replace it.
+const QByteArray Blocked = "<directory>";
+
+QByteArray Scrambled(const QByteArray& plain) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("plain");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(plain) != plain.size()) {
+        return {};
+    }
+    file.close();
+    TCryptFile cryp;
+    cryp.Infile = cryp.Outfile = path.toStdString();
+    cryp.Scramble();
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+struct TRun {
+    int ExitCode = -1;
+    QByteArray Stdout;
+    QByteArray Stderr;
+};
+
+TRun RunCli(const QString& directory, const QStringList& arguments,
+            const QStringList& environment = {}) {
+    QProcess process;
+    process.setProgram(DISCOTARIO_CLI);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(directory);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISCOTARIO_INTKEY");
+    env.remove("DISCOTARIO_PASSWORD");
+    for (const QString& setting : environment) {
+        env.insert(setting.section('=', 0, 0), setting.section('=', 1));
+    }
+    process.setProcessEnvironment(env);
+    process.start();
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
+        return {};
+    }
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+}  // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void run_data();
+    void run();
+    void helpOnEveryCommand_data();
+    void helpOnEveryCommand();
+};
+
+void TestCli::run_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QByteArray>("psxBefore");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("errPart");  // empty: nothing on stderr
+    QTest::addColumn<QByteArray>("psxAfter");
+
+    const QStringList noEnv;
+    const QByteArray accented = DataFile({"[Lista]", "Canci\xF3n=", "\xC1guila=", "beta="});
+
+    QTest::newRow("platforms")
+        << QStringList{"platforms"} << noEnv << Absent << 0
+        << QByteArray(
+               "Dreamcast\tDreamcast\tDreamc.dat\nDVD\tDVD\tDvd.dat\nPC\tJuegos PC\tPc.dat\n"
+               "Musica\tMusica\tMusica.dat\nPSX\tPlayStation\tPsx.dat\n"
+               "Programas\tProgramas PC\tProgPC.dat\n")
+        << QByteArray() << Absent;
+    QTest::newRow("no command") << QStringList{} << noEnv << Absent << 2 << QByteArray()
+                                << QByteArray("Usage: discotario-cli COMMAND") << Absent;
+    QTest::newRow("unknown command") << QStringList{"lista"} << noEnv << Absent << 2 << QByteArray()
+                                     << QByteArray("Unknown command lista") << Absent;
+
+    QTest::newRow("list by marker code")
+        << QStringList{"list", "PSX"} << noEnv << Example << 0
+        << QByteArray("Carreras 2\nAventura\n") << QByteArray() << Example;
+    QTest::newRow("list by dialog text in other case")
+        << QStringList{"list", "playSTATION"} << noEnv << Example << 0
+        << QByteArray("Carreras 2\nAventura\n") << QByteArray() << Example;
+    QTest::newRow("list in UTF-8")
+        << QStringList{"list", "psx"} << noEnv << accented << 0
+        << QByteArray("Canci\xC3\xB3n\n\xC3\x81guila\nbeta\n") << QByteArray() << accented;
+    QTest::newRow("list of a missing file") << QStringList{"list", "psx"} << noEnv << Absent << 0
+                                            << QByteArray() << QByteArray() << Absent;
+    QTest::newRow("list with another window's spelling")
+        << QStringList{"list", "Playstations"} << noEnv << Example << 2 << QByteArray()
+        << QByteArray("Unknown platform: Playstations") << Example;
+    QTest::newRow("list without platform")
+        << QStringList{"list"} << noEnv << Example << 2 << QByteArray()
+        << QByteArray("Missing arguments") << Example;
+    QTest::newRow("list with one argument too many")
+        << QStringList{"list", "psx", "x"} << noEnv << Example << 2 << QByteArray()
+        << QByteArray("Too many arguments") << Example;
+
+    QTest::newRow("show in other letter case")
+        << QStringList{"show", "psx", "CARRERAS 2"} << noEnv << Example << 0
+        << QByteArray("CARRERAS 2\t2\t74\tNo\tPal\tcopia directa\n") << QByteArray() << Example;
+    QTest::newRow("show a missing title")
+        << QStringList{"show", "psx", "Nada"} << noEnv << Example << 0
+        << QByteArray("Nada\t\t\t\t\t\n") << QByteArray() << Example;
+
+    QTest::newRow("table sorted by name, missing keys marked")
+        << QStringList{"table", "psx"} << noEnv << accented << 0
+        << QByteArray(
+               "\xC3\x81guila\tNo encontrado!\tNo encontrado!\tNo encontrado!\t"
+               "No encontrado!\tNo encontrado!\n"
+               "beta\tNo encontrado!\tNo encontrado!\tNo encontrado!\t"
+               "No encontrado!\tNo encontrado!\n"
+               "Canci\xC3\xB3n\tNo encontrado!\tNo encontrado!\tNo encontrado!\t"
+               "No encontrado!\tNo encontrado!\n")
+        << QByteArray() << accented;
+    QTest::newRow("table of the example")
+        << QStringList{"table", "PlayStation"} << noEnv << Example << 0
+        << QByteArray("Aventura\t1\t80\tSi\tNtsc\t\nCarreras 2\t2\t74\tNo\tPal\tcopia directa\n")
+        << QByteArray() << Example;
+
+    QTest::newRow("put completes the example")
+        << QStringList{"put", "psx",     "Aventura", "--cds",    "1",   "--minutes",
+                       "80 ", "--crack", "Si",       "--format", "Ntsc"}
+        << noEnv << CarrerasOnly << 0 << QByteArray() << QByteArray() << Example;
+    QTest::newRow("put creates the file, Windows-1252 on disk")
+        << QStringList{"put", "psx", QString::fromUtf8("Canción ´"), "--others",
+                       QString::fromUtf8("¡sí!")}
+        << noEnv << Absent << 0 << QByteArray() << QByteArray()
+        << DataFile({"[Lista]", "Canci\xF3n \xB4=", "[Canci\xF3n \xB4]", "Nombre=Canci\xF3n \xB4",
+                     "Categoria=", "Desarrollador=", "Comentarios=\xA1s\xED!",
+                     "Parche=", "Minutos="});
+    QTest::newRow("put replaces another title")
+        << QStringList{"put", "psx", "Carreras 3", "--replace", "carreras 2", "--cds", "2"} << noEnv
+        << Example << 0 << QByteArray() << QByteArray()
+        << DataFile({"[Lista]", "Aventura=", "Carreras 3=", "[Aventura]", "Nombre=Aventura",
+                     "Categoria=1", "Desarrollador=Ntsc", "Comentarios=", "Parche=Si",
+                     "Minutos=80 ", "[Carreras 3]", "Nombre=Carreras 3", "Categoria=2",
+                     "Desarrollador=", "Comentarios=", "Parche=", "Minutos="});
+    QTest::newRow("put refuses what Windows-1252 cannot hold")
+        << QStringList{"put", "psx", "Aventura", "--others", QString::fromUtf8("nieve ☃")} << noEnv
+        << Example << 2 << QByteArray() << QByteArray("☃") << Example;
+    QTest::newRow("put refuses a name the file cannot hold")
+        << QStringList{"put", "psx", "[Aventura"} << noEnv << Example << 2 << QByteArray()
+        << QByteArray("[Aventura") << Example;
+    QTest::newRow("put refuses a value of two lines")
+        << QStringList{"put", "psx", "Aventura", "--others", "a\r\n[Lista]"} << noEnv << Example
+        << 2 << QByteArray() << QByteArray("control characters") << Example;
+    QTest::newRow("put with an unknown option")
+        << QStringList{"put", "psx", "Aventura", "--colour", "Pal"} << noEnv << Example << 2
+        << QByteArray() << QByteArray("Unknown option --colour") << Example;
+    QTest::newRow("put with an option lacking its value")
+        << QStringList{"put", "psx", "Aventura", "--cds"} << noEnv << Example << 2 << QByteArray()
+        << QByteArray("Option --cds needs a value") << Example;
+    QTest::newRow("put onto a file that cannot be replaced")
+        << QStringList{"put", "psx", "Aventura"} << noEnv << Blocked << 1 << QByteArray()
+        << QByteArray("Unable to write to ") << Blocked;
+
+    QTest::newRow("delete in other letter case")
+        << QStringList{"delete", "psx", "AVENTURA"} << noEnv << Example << 0 << QByteArray()
+        << QByteArray() << CarrerasOnly;
+    QTest::newRow("delete a missing title")
+        << QStringList{"delete", "psx", "Nada"} << noEnv << Example << 0 << QByteArray()
+        << QByteArray() << Example;
+
+    QTest::newRow("scramble the data files") << QStringList{"scramble"} << noEnv << Example << 0
+                                             << QByteArray() << QByteArray() << Scrambled(Example);
+    QTest::newRow("unscramble the data files")
+        << QStringList{"unscramble"} << noEnv << Scrambled(Example) << 0 << QByteArray()
+        << QByteArray() << Example;
+    QTest::newRow("unscramble plain data files") << QStringList{"unscramble"} << noEnv << Example
+                                                 << 0 << QByteArray() << QByteArray() << Example;
+    QTest::newRow("scramble when no data file exists")
+        << QStringList{"scramble"} << noEnv << Absent << 0 << QByteArray() << QByteArray()
+        << Absent;
+    QTest::newRow("unscramble a named plain file")
+        << QStringList{"unscramble", "Psx.dat"} << noEnv << Example << 1 << QByteArray()
+        << QByteArray("Psx.dat is not scrambled with this key") << Example;
+    QTest::newRow("scramble a named missing file")
+        << QStringList{"scramble", "Psx.dat"} << noEnv << Absent << 1 << QByteArray()
+        << QByteArray("Cannot open Psx.dat") << Absent;
+    QTest::newRow("scramble a named file that cannot be read")
+        << QStringList{"scramble", "Psx.dat"} << noEnv << Blocked << 1 << QByteArray()
+        << QByteArray("Unable to write to Psx.dat") << Blocked;
+    QTest::newRow("unscramble with another key")
+        << QStringList{"unscramble"} << QStringList{"DISCOTARIO_INTKEY=12345678"}
+        << Scrambled(Example) << 0 << QByteArray() << QByteArray() << Scrambled(Example);
+    QTest::newRow("scramble with a refused password")
+        << QStringList{"scramble"} << QStringList{"DISCOTARIO_PASSWORD=abcde"} << Example << 2
+        << QByteArray() << QByteArray("Max. length 4 characters") << Example;
+}
+
+void TestCli::run() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
+    QFETCH(QByteArray, psxBefore);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, errPart);
+    QFETCH(QByteArray, psxAfter);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString psx = dir.filePath("Psx.dat");
+    if (psxBefore == Blocked) {
+        QVERIFY(QDir(dir.path()).mkdir("Psx.dat"));
+    } else if (!psxBefore.isNull()) {
+        QFile file(psx);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(psxBefore);
+    }
+
+    const TRun result = RunCli(dir.path(), arguments, environment);
+    QCOMPARE(result.ExitCode, exitCode);
+    QCOMPARE(result.Stdout, out);
+    if (errPart.isEmpty()) {
+        QCOMPARE(result.Stderr, QByteArray());
+    } else {
+        QVERIFY2(result.Stderr.contains(errPart), result.Stderr.constData());
+    }
+
+    if (psxAfter == Blocked) {
+        QVERIFY(QFileInfo(psx).isDir());
+    } else {
+        QFile file(psx);
+        QCOMPARE(file.open(QIODevice::ReadOnly), !psxAfter.isNull());
+        QCOMPARE(file.readAll(), psxAfter);
+    }
+    // Only the data file is left: no temporaries, no other platform's file.
+    QStringList expectedEntries;
+    if (!psxAfter.isNull()) {
+        expectedEntries << "Psx.dat";
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             expectedEntries);
+}
+
+void TestCli::helpOnEveryCommand_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("usage");
+    QTest::newRow("overall") << QStringList{"--help"}
+                             << QByteArray("Usage: discotario-cli COMMAND");
+    for (const char* command :
+         {"platforms", "list", "show", "table", "put", "delete", "scramble", "unscramble"}) {
+        QTest::newRow(command) << QStringList{command, "--help"}
+                               << QByteArray("Usage: discotario-cli ") + command;
+    }
+    QTest::newRow("after other arguments")
+        << QStringList{"put", "psx", "x", "--help"} << QByteArray("Usage: discotario-cli put");
+}
+
+// Help goes to stdout and succeeds, and never runs the command.
+void TestCli::helpOnEveryCommand() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, usage);
+    QTemporaryDir dir;
+    const TRun result = RunCli(dir.path(), arguments);
+    QCOMPARE(result.ExitCode, 0);
+    QVERIFY2(result.Stdout.startsWith(usage), result.Stdout.constData());
+    QCOMPARE(result.Stderr, QByteArray());
+    QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "test_cli.moc"
