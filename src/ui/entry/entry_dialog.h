@@ -1,11 +1,65 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
+#include <optional>
 
-// "Datos"
+#include "store/platform.h"
+#include "store/platform_file.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+// "Datos": enters a new title or replaces the one named by Label8.
 class TForm2 : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit TForm2(QWidget* parent = nullptr);
+
+    QGroupBox* GroupBox1 = nullptr;
+    QComboBox* ComboBox3 = nullptr;      // Plataforma
+    QLineEdit* Edit1 = nullptr;          // Nombre
+    QComboBox* ComboBox1 = nullptr;      // Nº de Cd's
+    QComboBox* ComboBox5 = nullptr;      // Minutos Cd(s)
+    QComboBox* ComboBox2 = nullptr;      // Formato color
+    QComboBox* ComboBox6 = nullptr;      // Crack
+    QLineEdit* Edit2 = nullptr;          // Otros
+    QToolButton* OutlookBtn1 = nullptr;  // saves
+    QToolButton* OutlookBtn2 = nullptr;  // closes
+    // The name of the title a save replaces; a single blank names none.
+    QLabel* Label8 = nullptr;
+
+    // The list that holds an attribute field.
+    QComboBox* AttributeList(TAttributeField field) const;
+
+    // Empties every field for a new title: no choice in any list, all of
+    // them pick-only, Label8 a single blank. Enabled states stay as they are.
+    void ClearForNewTitle();
+    // Fills the fields with a stored title for editing it: the lists that
+    // apply to the platform become editable and enabled, the others
+    // pick-only and disabled; Label8 names the title.
+    void FillForEdit(TPlatform platform, const QString& name, const TTitleRecord& record);
+    // Shows the dialog, or brings it to the front when it is open.
+    void ShowOnTop();
+
+  public slots:
+    void ComboBox3Change();
+    void OutlookBtn1Click();
+    void OutlookBtn2Click();
+    void FormClose();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    std::array<QComboBox*, 5> Lists() const;
+    std::optional<TPlatform> ChosenPlatform() const;
+    void EnableAttributeLists(TPlatform platform);
+    // The six texts of the record, in the order of TTitleRecord's fields.
+    std::array<QString, 6> FieldTexts() const;
+    void SaveTitle(TPlatform platform, const TTitleRecord& record);
 };

@@ -1,0 +1,726 @@
+// The entry dialog driven as a person drives it: "Nuevo" or a double click
+// on a row, typing, picking from the lists, the save and close buttons. Data
+// files live in a temporary current directory.
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "store/platform.h"
+#include "store/platform_file.h"
+#include "ui/entry/entry_dialog.h"
+#include "ui/main/dialogs.h"
+#include "ui/main/forms.h"
+#include "ui/main/main_window.h"
+#include "ui/main/text.h"
+#include "ui/main/title_list_model.h"
+
+namespace {
+
+struct TShownBox {
+    QMessageBox::Icon Icon;
+    QString Caption;
+    QString Text;
+};
+
+// Answers every box with OK and remembers what it showed.
+class TScriptedDialogs : public TDialogs {
+  public:
+    std::vector<TShownBox> Shown;
+
+    QMessageBox::StandardButton Message(QWidget*, QMessageBox::Icon icon, const QString& caption,
+                                        const QString& text,
+                                        QMessageBox::StandardButtons) override {
+        Shown.push_back({icon, caption, text});
+        return QMessageBox::Ok;
+    }
+    std::optional<QColor> PickColour(QWidget*, const QColor&) override { return std::nullopt; }
+    QString OpenFileName(QWidget*, const QString&) override { return {}; }
+    bool SetUpPrinter(QWidget*, QPrinter&) override { return false; }
+};
+
+QString DataFile(TPlatform platform) {
+    return FromCp1252(DataFileName(platform));
+}
+
+QByteArray FileBytes(TPlatform platform) {
+    QFile file(DataFile(platform));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return file.readAll();
+}
+
+QString Text(TPlatform platform, std::string_view (*text)(TPlatform)) {
+    return FromCp1252(text(platform));
+}
+
+const QString BadName = QStringLiteral(
+    "¡El nombre no puede estar en blanco, llamarse Lista, contener el signo = ni empezar por "
+    "[ o ;!");
+
+QString BadCharacters(const QString& characters) {
+    return QStringLiteral("¡El texto contiene caracteres que no se pueden guardar: %1!")
+        .arg(characters);
+}
+
+// A stored title with every attribute set.
+TTitleRecord FullTitle(const std::string& name) {
+    return {name, "3", "80 ", "Si", "Pal", "viejo"};
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(TPlatform)
+
+class TEntryDialogTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<TForm2> form2_;
+    TScriptedDialogs dialogs_;
+
+    // What a person does.
+    void ClickNew() { QTest::mouseClick(form1_->OutlookBtn6, Qt::LeftButton); }
+    void ClickSave() { QTest::mouseClick(form2_->OutlookBtn1, Qt::LeftButton); }
+
+    // Opens the list and clicks the item.
+    void Pick(QComboBox* list, const QString& item) {
+        const int row = list->findText(item);
+        QVERIFY2(row >= 0, qPrintable(item));
+        list->showPopup();
+        QAbstractItemView* view = list->view();
+        QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+        const QRect cell = view->visualRect(view->model()->index(row, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+        QTRY_VERIFY(!view->isVisible());
+        QCOMPARE(list->currentText(), item);
+    }
+
+    // Replaces the field's text by typing over it.
+    void Type(QWidget* field, const QString& text) {
+        if (auto* list = qobject_cast<QComboBox*>(field)) {
+            field = list->lineEdit();
+        }
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, text);
+    }
+
+    void ShowPlatform(TPlatform platform) {
+        form1_->LoadPlatformList(platform);
+        form1_->ShowTitleCount(platform);
+    }
+
+    int RowOf(const QString& name) const {
+        for (int row = 0; row < form1_->ListModel->rowCount(); ++row) {
+            if (form1_->ListModel->CellText(row, -1) == name) {
+                return row;
+            }
+        }
+        return -1;
+    }
+
+    void DoubleClickRow(const QString& name) {
+        const int row = RowOf(name);
+        QVERIFY2(row >= 0, qPrintable(name));
+        QTableView* view = form1_->ListView1;
+        const QPoint where = view->visualRect(view->model()->index(row, 0)).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, where);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, where);
+    }
+
+    void StoreTitle(TPlatform platform, const TTitleRecord& record) {
+        TPlatformFile(platform).WriteTitle(record);
+    }
+
+    // Stores a title, shows its platform and opens it for editing.
+    void EditStoredTitle(TPlatform platform, const TTitleRecord& record) {
+        StoreTitle(platform, record);
+        ShowPlatform(platform);
+        DoubleClickRow(FromCp1252(record.Name));
+        QVERIFY(form2_->isVisible());
+    }
+
+    // Every row of the main list as its six cell texts.
+    QList<QStringList> Rows() const {
+        QList<QStringList> rows;
+        for (int row = 0; row < form1_->ListModel->rowCount(); ++row) {
+            QStringList cells;
+            for (int field = -1; field < 5; ++field) {
+                cells << form1_->ListModel->CellText(row, field);
+            }
+            rows << cells;
+        }
+        return rows;
+    }
+
+    QString Marker() const { return form1_->Label1->text(); }
+    QString Count() const { return form1_->StatusPanel[0]->text(); }
+
+    void VerifyShows(TPlatform platform, const QList<QStringList>& rows) {
+        QCOMPARE(Rows(), rows);
+        QCOMPARE(Marker(), Text(platform, MarkerCode));
+        QCOMPARE(Count(), Text(platform, CountLabel) + QString::number(rows.size()));
+    }
+
+    void VerifyNoBox() { QCOMPARE(dialogs_.Shown.size(), std::size_t{0}); }
+
+    void VerifyPlainBox(const QString& text) {
+        QCOMPARE(dialogs_.Shown.size(), std::size_t{1});
+        QCOMPARE(dialogs_.Shown[0].Caption, QStringLiteral("Discotario"));
+        QCOMPARE(dialogs_.Shown[0].Icon, QMessageBox::NoIcon);
+        QCOMPARE(dialogs_.Shown[0].Text, text);
+    }
+
+    void VerifyClosedAfterSave() {
+        VerifyNoBox();
+        QVERIFY(!form2_->isVisible());
+        QVERIFY(form1_->isEnabled());
+    }
+
+    // The four attribute lists: enabled, editable, text.
+    QList<std::tuple<bool, bool, QString>> AttributeLists() const {
+        QList<std::tuple<bool, bool, QString>> lists;
+        for (QComboBox* list :
+             {form2_->ComboBox1, form2_->ComboBox5, form2_->ComboBox6, form2_->ComboBox2}) {
+            lists.append({list->isEnabled(), list->isEditable(), list->currentText()});
+        }
+        return lists;
+    }
+
+  private slots:
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+        QVERIFY(QDir::setCurrent(dir_->path()));
+        dialogs_.Shown.clear();
+        SetDialogs(&dialogs_);
+        form1_ = std::make_unique<TForm1>();
+        form2_ = std::make_unique<TForm2>();
+        Form1 = form1_.get();
+        Form2 = form2_.get();
+        form1_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form1_.get()));
+    }
+
+    void cleanup() {
+        form2_.reset();
+        form1_.reset();
+        Form1 = nullptr;
+        Form2 = nullptr;
+        SetDialogs(nullptr);
+        QDir::setCurrent(QDir::tempPath());
+        dir_.reset();
+    }
+
+    void screenReadersFindEveryField_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("platform") << "ComboBox3"
+                                  << "Plataforma:";
+        QTest::newRow("name") << "Edit1"
+                              << "Nombre";
+        QTest::newRow("discs") << "ComboBox1"
+                               << "Nº de Cd's";
+        QTest::newRow("minutes") << "ComboBox5"
+                                 << "Minutos Cd(s)";
+        QTest::newRow("colour format") << "ComboBox2"
+                                       << "Formato color";
+        QTest::newRow("crack") << "ComboBox6"
+                               << "Crack";
+        QTest::newRow("remarks") << "Edit2"
+                                 << "Otros";
+    }
+
+    // Each field is announced by its label, as a screen reader asks for it.
+    void screenReadersFindEveryField() {
+        QFETCH(QString, field);
+        QFETCH(QString, label);
+        const std::map<QString, QWidget*> fields = {
+            {"ComboBox3", form2_->ComboBox3}, {"Edit1", form2_->Edit1},
+            {"ComboBox1", form2_->ComboBox1}, {"ComboBox5", form2_->ComboBox5},
+            {"ComboBox2", form2_->ComboBox2}, {"ComboBox6", form2_->ComboBox6},
+            {"Edit2", form2_->Edit2}};
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(fields.at(field));
+        QVERIFY(accessible);
+        const auto labels = accessible->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels[0].first->text(QAccessible::Name), label);
+    }
+
+    void pictureButtonsHaveNames() {
+        const std::pair<QToolButton*, QString> buttons[] = {{form2_->OutlookBtn1, "Guardar"},
+                                                            {form2_->OutlookBtn2, "Cerrar"}};
+        for (const auto& [button, name] : buttons) {
+            QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), name);
+            QVERIFY(button->text().isEmpty());
+            QVERIFY(!button->icon().pixmap(20, 20).isNull());
+        }
+    }
+
+    // The keyboard walks the fields in the order of the work.
+    void tabWalksTheFieldsInOrder() {
+        ClickNew();
+        QVERIFY(QTest::qWaitForWindowActive(form2_.get()));
+        Pick(form2_->ComboBox3, "PlayStation");  // enables every field
+        form2_->ComboBox3->setFocus();
+        const QList<QWidget*> expected = {
+            form2_->ComboBox3, form2_->Edit1,       form2_->ComboBox1,
+            form2_->ComboBox5, form2_->ComboBox6,   form2_->Edit2,
+            form2_->ComboBox2, form2_->OutlookBtn1, form2_->OutlookBtn2};
+        QList<QWidget*> walked = {QApplication::focusWidget()};
+        for (int step = 1; step < expected.size(); ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            walked << QApplication::focusWidget();
+        }
+        QCOMPARE(walked, expected);
+    }
+
+    void newTitlesWriteTheExampleFile() {
+        ClickNew();
+        QVERIFY(form2_->isVisible());
+        QVERIFY(!form1_->isEnabled());
+        Pick(form2_->ComboBox3, "PlayStation");
+        Type(form2_->Edit1, "Carreras 2");
+        Pick(form2_->ComboBox1, "2");
+        Pick(form2_->ComboBox2, "Pal");
+        Type(form2_->Edit2, "copia directa");
+        Pick(form2_->ComboBox6, "No");
+        Pick(form2_->ComboBox5, "74 ");
+        ClickSave();
+
+        VerifyClosedAfterSave();
+        const QByteArray first =
+            "[Lista]\r\nCarreras 2=\r\n"
+            "[Carreras 2]\r\nNombre=Carreras 2\r\nCategoria=2\r\nDesarrollador=Pal\r\n"
+            "Comentarios=copia directa\r\nParche=No\r\nMinutos=74 \r\n";
+        QCOMPARE(FileBytes(TPlatform::plPlayStation), first);
+        VerifyShows(TPlatform::plPlayStation,
+                    {{"Carreras 2", "2", "74", "No", "Pal", "copia directa"}});
+
+        ClickNew();
+        Pick(form2_->ComboBox3, "PlayStation");
+        Type(form2_->Edit1, "Aventura");
+        Pick(form2_->ComboBox1, "1");
+        Pick(form2_->ComboBox2, "Ntsc");
+        Pick(form2_->ComboBox6, "Si");
+        Pick(form2_->ComboBox5, "80 ");
+        ClickSave();
+
+        VerifyClosedAfterSave();
+        QCOMPARE(FileBytes(TPlatform::plPlayStation),
+                 QByteArray("[Lista]\r\nCarreras 2=\r\nAventura=\r\n"
+                            "[Carreras 2]\r\nNombre=Carreras 2\r\nCategoria=2\r\n"
+                            "Desarrollador=Pal\r\nComentarios=copia directa\r\nParche=No\r\n"
+                            "Minutos=74 \r\n"
+                            "[Aventura]\r\nNombre=Aventura\r\nCategoria=1\r\nDesarrollador=Ntsc\r\n"
+                            "Comentarios=\r\nParche=Si\r\nMinutos=80 \r\n"));
+        VerifyShows(TPlatform::plPlayStation,
+                    {{"Aventura", "1", "80", "Si", "Ntsc", ""},
+                     {"Carreras 2", "2", "74", "No", "Pal", "copia directa"}});
+    }
+
+    void platformChoiceEnablesItsFields_data() {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QList<bool>>("enabled");  // discs, minutes, crack, colour format
+        QTest::newRow("Dreamcast") << "Dreamcast" << QList<bool>{true, false, false, true};
+        QTest::newRow("DVD") << "DVD" << QList<bool>{false, false, false, false};
+        QTest::newRow("Juegos PC") << "Juegos PC" << QList<bool>{true, true, true, false};
+        QTest::newRow("Musica") << "Musica" << QList<bool>{true, true, false, false};
+        QTest::newRow("PlayStation") << "PlayStation" << QList<bool>{true, true, true, true};
+        QTest::newRow("Programas PC") << "Programas PC" << QList<bool>{true, true, true, false};
+    }
+
+    void platformChoiceEnablesItsFields() {
+        QFETCH(QString, platform);
+        QFETCH(QList<bool>, enabled);
+        ClickNew();
+        // Start from the opposite of what the platform wants.
+        Pick(form2_->ComboBox3, platform == "DVD" ? "PlayStation" : "DVD");
+        Pick(form2_->ComboBox3, platform);
+        QList<bool> actual;
+        for (const auto& [isEnabled, isEditable, text] : AttributeLists()) {
+            actual << isEnabled;
+        }
+        QCOMPARE(actual, enabled);
+        QVERIFY(form2_->Edit1->isEnabled());
+        QVERIFY(form2_->Edit2->isEnabled());
+    }
+
+    void dvdStoresEmptyAttributes() {
+        ClickNew();
+        Pick(form2_->ComboBox3, "DVD");
+        Type(form2_->Edit1, "Pelicula");
+        ClickSave();
+
+        VerifyClosedAfterSave();
+        QCOMPARE(FileBytes(TPlatform::plDvd),
+                 QByteArray("[Lista]\r\nPelicula=\r\n[Pelicula]\r\nNombre=Pelicula\r\n"
+                            "Categoria=\r\nDesarrollador=\r\nComentarios=\r\nParche=\r\n"
+                            "Minutos=\r\n"));
+        VerifyShows(TPlatform::plDvd, {{"Pelicula", "", "", "", "", ""}});
+    }
+
+    // A list disabled by the platform keeps its text, and the save keeps it.
+    void switchingPlatformKeepsDisabledValues() {
+        ClickNew();
+        Pick(form2_->ComboBox3, "PlayStation");
+        Type(form2_->Edit1, "Carrera");
+        Pick(form2_->ComboBox5, "80 ");
+        Pick(form2_->ComboBox6, "Si");
+        Pick(form2_->ComboBox3, "Dreamcast");
+        QVERIFY(!form2_->ComboBox5->isEnabled());
+        QVERIFY(!form2_->ComboBox6->isEnabled());
+        QCOMPARE(form2_->ComboBox5->currentText(), "80 ");
+        QCOMPARE(form2_->ComboBox6->currentText(), "Si");
+        ClickSave();
+
+        VerifyClosedAfterSave();
+        QCOMPARE(TPlatformFile(TPlatform::plDreamcast).ReadTitle("Carrera", "?"),
+                 (TTitleRecord{"Carrera", "", "80", "Si", "", ""}));
+        QVERIFY(FileBytes(TPlatform::plDreamcast).contains("Minutos=80 \r\n"));
+        QVERIFY(!QFile::exists(DataFile(TPlatform::plPlayStation)));
+        VerifyShows(TPlatform::plDreamcast, {{"Carrera", "", "80", "Si", "", ""}});
+    }
+
+    void newTitleWithAnExistingNameReplacesIt() {
+        StoreTitle(TPlatform::plPlayStation, FullTitle("Zelda"));
+        ShowPlatform(TPlatform::plPlayStation);
+        ClickNew();
+        Pick(form2_->ComboBox3, "PlayStation");
+        Type(form2_->Edit1, "ZELDA");
+        Pick(form2_->ComboBox1, "1");
+        ClickSave();
+
+        VerifyClosedAfterSave();
+        VerifyShows(TPlatform::plPlayStation, {{"Zelda", "1", "", "", "", ""}});
+        QVERIFY(FileBytes(TPlatform::plPlayStation).contains("Nombre=ZELDA\r\n"));
+    }
+
+    void newClearsWhatAnEditLeft() {
+        EditStoredTitle(TPlatform::plDvd, FullTitle("Pelicula"));
+        ClickNew();
+        QCOMPARE(form2_->Label8->text(), " ");
+        QVERIFY(form2_->Edit1->text().isEmpty());
+        QVERIFY(form2_->Edit2->text().isEmpty());
+        QVERIFY(!form2_->ComboBox3->isEditable());
+        QCOMPARE(form2_->ComboBox3->currentIndex(), -1);
+        // Still disabled as the DVD title left them, but empty and pick-only.
+        const std::tuple<bool, bool, QString> disabledEmpty{false, false, QString()};
+        QCOMPARE(AttributeLists(), (QList<std::tuple<bool, bool, QString>>(4, disabledEmpty)));
+        QVERIFY(!form1_->isEnabled());
+    }
+
+    void closingEnablesTheMainWindow_data() {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("close button") << false;
+        QTest::newRow("close box") << true;
+    }
+
+    void closingEnablesTheMainWindow() {
+        QFETCH(bool, closeBox);
+        ClickNew();
+        Type(form2_->Edit1, "A medias");
+        if (closeBox) {
+            form2_->close();
+        } else {
+            QTest::mouseClick(form2_->OutlookBtn2, Qt::LeftButton);
+        }
+        QVERIFY(!form2_->isVisible());
+        QVERIFY(form1_->isEnabled());
+        QCOMPARE(form2_->Edit1->text(), "A medias");
+        QVERIFY(QDir().entryList(QDir::Files).isEmpty());
+    }
+
+    void saveRefused_data() {
+        QTest::addColumn<bool>("pickPlatform");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("remarks");
+        QTest::addColumn<QString>("message");  // empty: the save does nothing, silently
+        QTest::newRow("empty name") << true << ""
+                                    << ""
+                                    << "¡Introduce un nombre!";
+        QTest::newRow("no platform") << false << "Tetris"
+                                     << ""
+                                     << "";
+        QTest::newRow("blanks only") << true << "   "
+                                     << "" << BadName;
+        QTest::newRow("Lista") << true << "Lista"
+                               << "" << BadName;
+        QTest::newRow("lista in capitals") << true << " LISTA "
+                                           << "" << BadName;
+        QTest::newRow("equals sign") << true << "Uno=Dos"
+                                     << "" << BadName;
+        QTest::newRow("bracket first") << true << "[Uno]"
+                                       << "" << BadName;
+        QTest::newRow("semicolon first") << true << ";Uno"
+                                         << "" << BadName;
+        QTest::newRow("unstorable name") << true << "Győr"
+                                         << "" << BadCharacters("ő");
+        QTest::newRow("unstorable remarks") << true << "Zelda"
+                                            << "日本 y 日" << BadCharacters("日本");
+        QTest::newRow("unstorable in both") << true << "Łódź"
+                                            << "ő" << BadCharacters("Łźő");
+    }
+
+    // A refused save writes nothing and leaves the list, the dialog and the
+    // disabled main window as they were.
+    void saveRefused() {
+        QFETCH(bool, pickPlatform);
+        QFETCH(QString, name);
+        QFETCH(QString, remarks);
+        QFETCH(QString, message);
+        StoreTitle(TPlatform::plPlayStation, FullTitle("Zelda"));
+        ShowPlatform(TPlatform::plPlayStation);
+        const QByteArray before = FileBytes(TPlatform::plPlayStation);
+        const QList<QStringList> rowsBefore = Rows();
+
+        ClickNew();
+        if (pickPlatform) {
+            Pick(form2_->ComboBox3, "PlayStation");
+        }
+        Type(form2_->Edit1, name);
+        Type(form2_->Edit2, remarks);
+        ClickSave();
+
+        if (message.isEmpty()) {
+            VerifyNoBox();
+        } else {
+            VerifyPlainBox(message);
+        }
+        QCOMPARE(FileBytes(TPlatform::plPlayStation), before);
+        VerifyShows(TPlatform::plPlayStation, rowsBefore);
+        QVERIFY(form2_->isVisible());
+        QVERIFY(!form1_->isEnabled());
+        QCOMPARE(form2_->Edit1->text(), name);
+    }
+
+    void writeFailureKeepsTheScreen_data() {
+        QTest::addColumn<TPlatform>("target");
+        QTest::newRow("shown platform") << TPlatform::plPlayStation;
+        QTest::newRow("other platform") << TPlatform::plDvd;
+    }
+
+    // The file stays as it was, the list shows what it showed before and the
+    // dialog stays open with what was typed, so the person can try again.
+    void writeFailureKeepsTheScreen() {
+        QFETCH(TPlatform, target);
+        StoreTitle(TPlatform::plPlayStation, FullTitle("Zelda"));
+        StoreTitle(TPlatform::plDvd, FullTitle("Pelicula"));
+        ShowPlatform(TPlatform::plPlayStation);
+        const QList<QStringList> rowsBefore = Rows();
+        const QByteArray before = FileBytes(target);
+        QVERIFY(QFile::setPermissions(DataFile(target), QFile::ReadOwner | QFile::ReadGroup));
+
+        ClickNew();
+        Pick(form2_->ComboBox3, Text(target, DialogText));
+        Type(form2_->Edit1, "Nuevo");
+        ClickSave();
+
+        QCOMPARE(dialogs_.Shown.size(), std::size_t{1});
+        QCOMPARE(dialogs_.Shown[0].Icon, QMessageBox::Critical);
+        QCOMPARE(dialogs_.Shown[0].Caption, "Discotario");
+        QCOMPARE(dialogs_.Shown[0].Text,
+                 "Unable to write to " + FromCp1252(TPlatformFile(target).Path()) + ".");
+        QCOMPARE(FileBytes(target), before);
+        VerifyShows(TPlatform::plPlayStation, rowsBefore);
+        QVERIFY(form2_->isVisible());
+        QCOMPARE(form2_->Edit1->text(), "Nuevo");
+        QCOMPARE(form2_->ComboBox3->currentText(), Text(target, DialogText));
+    }
+
+    void doubleClickWithoutSelectionDoesNothing() {
+        StoreTitle(TPlatform::plPlayStation, FullTitle("Zelda"));
+        ShowPlatform(TPlatform::plPlayStation);
+        form1_->ListView1->clearSelection();
+        form1_->ListView11DblClick();
+        QVERIFY(!form2_->isVisible());
+        VerifyNoBox();
+    }
+
+    void editOpensTheTitle_data() {
+        QTest::addColumn<TPlatform>("platform");
+        // Per list (discs, minutes, crack, colour format): enabled and editable,
+        // or disabled and pick-only, with the text it shows.
+        QTest::addColumn<QList<bool>>("applies");
+        QTest::newRow("PlayStation")
+            << TPlatform::plPlayStation << QList<bool>{true, true, true, true};
+        QTest::newRow("Juegos PC") << TPlatform::plPcGames << QList<bool>{true, true, true, false};
+        QTest::newRow("Musica") << TPlatform::plMusic << QList<bool>{true, true, false, false};
+        QTest::newRow("Dreamcast")
+            << TPlatform::plDreamcast << QList<bool>{true, false, false, true};
+        QTest::newRow("DVD") << TPlatform::plDvd << QList<bool>{false, false, false, false};
+        QTest::newRow("Programas PC")
+            << TPlatform::plPcPrograms << QList<bool>{true, true, true, false};
+    }
+
+    // Every platform opens its title the same way, and a save with new
+    // remarks keeps the title, once, with the values it showed.
+    void editOpensTheTitle() {
+        QFETCH(TPlatform, platform);
+        QFETCH(QList<bool>, applies);
+        StoreTitle(platform, FullTitle("Otro"));
+        EditStoredTitle(platform, FullTitle("Titulo"));
+
+        QVERIFY(form1_->isEnabled());
+        QCOMPARE(form2_->ComboBox3->currentText(), Text(platform, DialogText));
+        QVERIFY(form2_->ComboBox3->isEditable());
+        QVERIFY(form2_->ComboBox3->isEnabled());
+        QCOMPARE(form2_->Edit1->text(), "Titulo");
+        QCOMPARE(form2_->Label8->text(), "Titulo");
+        QCOMPARE(form2_->Edit2->text(), "viejo");
+        // An editable list shows the value as read, blanks dropped; a
+        // pick-only one shows the item that value stands for.
+        const QStringList editableTexts = {"3", "80", "Si", "Pal"};
+        const QStringList pickedTexts = {"3", "80 ", "Si", "Pal"};
+        QList<std::tuple<bool, bool, QString>> expected;
+        for (int i = 0; i < applies.size(); ++i) {
+            expected.append(
+                {applies[i], applies[i], applies[i] ? editableTexts[i] : pickedTexts[i]});
+        }
+        QCOMPARE(AttributeLists(), expected);
+
+        Type(form2_->Edit2, "nuevo");
+        ClickSave();
+
+        VerifyClosedAfterSave();
+        VerifyShows(platform, {{"Otro", "3", "80", "Si", "Pal", "viejo"},
+                               {"Titulo", "3", "80", "Si", "Pal", "nuevo"}});
+        QCOMPARE(TPlatformFile(platform).ListTitles(),
+                 (std::vector<std::string>{"Otro", "Titulo"}));
+    }
+
+    void editOfATitleWithoutSectionShowsEmptyFields() {
+        QFile file(DataFile(TPlatform::plMusic));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Lista]\r\nSuelto=\r\n");
+        file.close();
+        ShowPlatform(TPlatform::plMusic);
+        QCOMPARE(Rows()[0][1], "No encontrado!");
+        DoubleClickRow("Suelto");
+
+        QCOMPARE(form2_->Edit1->text(), "Suelto");
+        QVERIFY(form2_->Edit2->text().isEmpty());
+        for (const auto& [isEnabled, isEditable, text] : AttributeLists()) {
+            QVERIFY(text.isEmpty());
+        }
+    }
+
+    void doubleClickWhileOpenRefills() {
+        StoreTitle(TPlatform::plPcGames, FullTitle("Primero"));
+        EditStoredTitle(TPlatform::plPcGames, {"Segundo", "1", "", "No", "", "otro"});
+        DoubleClickRow("Primero");
+        QVERIFY(form2_->isVisible());
+        QCOMPARE(form2_->Edit1->text(), "Primero");
+        QCOMPARE(form2_->Label8->text(), "Primero");
+        QCOMPARE(form2_->Edit2->text(), "viejo");
+        QCOMPARE(form2_->ComboBox1->currentText(), "3");
+    }
+
+    void renameReplacesTheTitle() {
+        StoreTitle(TPlatform::plPlayStation, FullTitle("Otro"));
+        EditStoredTitle(TPlatform::plPlayStation, FullTitle("Viejo"));
+        Type(form2_->Edit1, "Nuevo nombre");
+        ClickSave();
+
+        VerifyClosedAfterSave();
+        VerifyShows(TPlatform::plPlayStation, {{"Nuevo nombre", "3", "80", "Si", "Pal", "viejo"},
+                                               {"Otro", "3", "80", "Si", "Pal", "viejo"}});
+        QVERIFY(!FileBytes(TPlatform::plPlayStation).contains("Viejo"));
+    }
+
+    void platformChangeDuringEdit_data() {
+        QTest::addColumn<TPlatform>("from");
+        QTest::addColumn<TPlatform>("to");
+        QTest::addColumn<QList<bool>>("enabled");   // discs, minutes, crack, colour format
+        QTest::addColumn<QList<bool>>("editable");  // as the edit left them
+        QTest::newRow("PlayStation to Musica")
+            << TPlatform::plPlayStation << TPlatform::plMusic
+            << QList<bool>{true, true, false, false} << QList<bool>{true, true, true, true};
+        QTest::newRow("DVD to PlayStation")
+            << TPlatform::plDvd << TPlatform::plPlayStation << QList<bool>{true, true, true, true}
+            << QList<bool>{false, false, false, false};
+    }
+
+    // Enabled states follow the new platform while each list keeps the style
+    // the edit gave it; the title goes to the new platform and stays in the
+    // old one as it was.
+    void platformChangeDuringEdit() {
+        QFETCH(TPlatform, from);
+        QFETCH(TPlatform, to);
+        QFETCH(QList<bool>, enabled);
+        QFETCH(QList<bool>, editable);
+        EditStoredTitle(from, FullTitle("Viajero"));
+        const QByteArray before = FileBytes(from);
+        Pick(form2_->ComboBox3, Text(to, DialogText));
+
+        QList<bool> actualEnabled;
+        QList<bool> actualEditable;
+        for (const auto& [isEnabled, isEditable, text] : AttributeLists()) {
+            actualEnabled << isEnabled;
+            actualEditable << isEditable;
+        }
+        QCOMPARE(actualEnabled, enabled);
+        QCOMPARE(actualEditable, editable);
+        ClickSave();
+
+        VerifyClosedAfterSave();
+        VerifyShows(to, {{"Viajero", "3", "80", "Si", "Pal", "viejo"}});
+        QCOMPARE(FileBytes(from), before);
+    }
+
+    void typedValueInAnEditableList() {
+        EditStoredTitle(TPlatform::plPlayStation, FullTitle("Titulo"));
+        Type(form2_->ComboBox5, "90");
+        Type(form2_->ComboBox2, "Ntsc-J");
+        ClickSave();
+
+        VerifyClosedAfterSave();
+        QVERIFY(FileBytes(TPlatform::plPlayStation).contains("Minutos=90\r\n"));
+        VerifyShows(TPlatform::plPlayStation, {{"Titulo", "3", "90", "Si", "Ntsc-J", "viejo"}});
+        QCOMPARE(form2_->ComboBox5->count(), 2);
+    }
+
+    void typedUnknownPlatformSavesNothing() {
+        EditStoredTitle(TPlatform::plPlayStation, FullTitle("Titulo"));
+        const QByteArray before = FileBytes(TPlatform::plPlayStation);
+        Type(form2_->ComboBox3, "Playstation");
+        Type(form2_->Edit2, "nuevo");
+        ClickSave();
+
+        VerifyNoBox();
+        QVERIFY(form2_->isVisible());
+        QCOMPARE(FileBytes(TPlatform::plPlayStation), before);
+        QCOMPARE(QDir().entryList(QDir::Files), QStringList{DataFile(TPlatform::plPlayStation)});
+    }
+
+    void unstorableTypedValueIsRefused() {
+        EditStoredTitle(TPlatform::plPlayStation, FullTitle("Titulo"));
+        const QByteArray before = FileBytes(TPlatform::plPlayStation);
+        Type(form2_->ComboBox6, "Sí ✓");
+        ClickSave();
+
+        VerifyPlainBox(BadCharacters("✓"));
+        QCOMPARE(FileBytes(TPlatform::plPlayStation), before);
+        QVERIFY(form2_->isVisible());
+    }
+};
+
+QTEST_MAIN(TEntryDialogTest)
+#include "entry_dialog_test.moc"
