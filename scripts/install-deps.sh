@@ -7,7 +7,7 @@ packages=(
     cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-translations-l10n libqt6svg6
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     xvfb xauth poppler-utils lame
-    libqt6svg6 fonts-liberation2
+    fonts-liberation2
 )
 
 missing=()

@@ -173,10 +173,10 @@ TForm2::TForm2(QWidget* parent)
     AddLabel(GroupBox1, QStringLiteral("Crack"), ComboBox6, rightLabelsLeft, Qt::AlignRight);
     AddLabel(GroupBox1, QStringLiteral("Otros"), Edit2, labelsLeft, Qt::AlignLeft);
 
-    OutlookBtn1 = NewPictureButton(this, QStringLiteral(":/entry/icons/save.svg"),
-                                   QStringLiteral("Guardar"), 117);
-    OutlookBtn2 = NewPictureButton(this, QStringLiteral(":/entry/icons/close.svg"),
-                                   QStringLiteral("Cerrar"), 200);
+    OutlookBtn1 =
+        NewPictureButton(this, QStringLiteral(":/icons/save.svg"), QStringLiteral("Guardar"), 117);
+    OutlookBtn2 =
+        NewPictureButton(this, QStringLiteral(":/icons/close.svg"), QStringLiteral("Cerrar"), 200);
     OutlookBtn2->setToolTip(QStringLiteral("Cerrar"));
 
     Label8 = new QLabel(this);

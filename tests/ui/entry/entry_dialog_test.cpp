@@ -99,15 +99,20 @@ class TEntryDialogTest : public QObject {
     void ClickNew() { QTest::mouseClick(form1_->OutlookBtn6, Qt::LeftButton); }
     void ClickSave() { QTest::mouseClick(form2_->OutlookBtn1, Qt::LeftButton); }
 
-    // Opens the list and clicks the item.
+    // Opens the list with the keyboard, walks down to the item and takes it.
     void Pick(QComboBox* list, const QString& item) {
         const int row = list->findText(item);
         QVERIFY2(row >= 0, qPrintable(item));
-        list->showPopup();
+        // Keys reach the window the person works in.
+        QVERIFY(QTest::qWaitForWindowActive(list->window()));
+        QTest::keyClick(list, Qt::Key_F4);
         QAbstractItemView* view = list->view();
-        QVERIFY(QTest::qWaitForWindowExposed(view->window()));
-        const QRect cell = view->visualRect(view->model()->index(row, 0));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+        QTRY_VERIFY(view->isVisible());
+        QTest::keyClick(view, Qt::Key_Home);
+        for (int step = 0; step < row; ++step) {
+            QTest::keyClick(view, Qt::Key_Down);
+        }
+        QTest::keyClick(view, Qt::Key_Return);
         QTRY_VERIFY(!view->isVisible());
         QCOMPARE(list->currentText(), item);
     }
@@ -119,7 +124,10 @@ class TEntryDialogTest : public QObject {
         }
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(field, Qt::Key_Delete);
-        QTest::keyClicks(field, text);
+        for (const QChar character : text) {
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(character),
+                                Qt::NoModifier);
+        }
     }
 
     void ShowPlatform(TPlatform platform) {
