@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
@@ -50,6 +51,14 @@ TCryptFile ProgramCryptFile() {
         cryp.SetPassword(TCryptFile::DefaultPassword);
         return cryp;
     }
+}
+
+// The system's long time format without the time zone, which the clock's
+// narrow panel has no room for and which tells the person nothing new.
+QString ClockFormat() {
+    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
+    format.remove(QRegularExpression(QStringLiteral("\\s*\\(?t+\\)?")));
+    return format.trimmed();
 }
 
 QIcon Picture(const QString& name) {
@@ -147,7 +156,6 @@ QToolButton* TForm1::AddToolButton(QToolBar* toolbar, const QString& icon, const
                                    int width, void (TForm1::*handler)()) {
     auto* button = new QToolButton(toolbar);
     button->setAutoRaise(true);
-    button->setFixedSize(width, ButtonHeight);
     button->setText(caption);
     if (!icon.isEmpty()) {
         button->setIcon(Picture(icon));
@@ -156,6 +164,9 @@ QToolButton* TForm1::AddToolButton(QToolBar* toolbar, const QString& icon, const
                                : icon.isEmpty()  ? Qt::ToolButtonTextOnly
                                                  : Qt::ToolButtonTextUnderIcon);
     button->setIconSize(caption.isEmpty() ? QSize(28, 28) : QSize(20, 20));
+    // At least the classic size; more where the style's margins would cut
+    // the caption.
+    button->setMinimumSize(width, ButtonHeight);
     connect(button, &QToolButton::clicked, this, handler);
     toolbar->addWidget(button);
     return button;
@@ -260,6 +271,9 @@ void TForm1::CreateStatusBar() {
     };
     constexpr TPanel panels[4] = {
         {130, Qt::AlignLeft}, {220, Qt::AlignLeft}, {190, Qt::AlignHCenter}, {40, Qt::AlignLeft}};
+    // The date and the clock grow to show their whole text in any language,
+    // taking the room from panel 1, which never shows anything.
+    constexpr int givingPanel = 1;
     QStatusBar* bar = statusBar();
     bar->setSizeGripEnabled(false);
     bar->setFixedHeight(StatusBarHeight);
@@ -267,9 +281,10 @@ void TForm1::CreateStatusBar() {
         StatusPanel[i] = new QLabel(bar);
         StatusPanel[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         StatusPanel[i]->setAlignment(panels[i].Alignment | Qt::AlignVCenter);
-        StatusPanel[i]->setFixedWidth(panels[i].Width);
-        bar->addWidget(StatusPanel[i]);
+        StatusPanel[i]->setMinimumWidth(i == givingPanel ? 0 : panels[i].Width);
+        bar->addWidget(StatusPanel[i], i == givingPanel ? 1 : 0);
     }
+    StatusPanel[0]->setMaximumWidth(panels[0].Width);
 }
 
 void TForm1::SetMediaPlayer(std::unique_ptr<TMediaPlayback> player) {
@@ -344,7 +359,7 @@ void TForm1::FormActivate() {
 }
 
 void TForm1::Timer1Timer() {
-    StatusPanel[3]->setText(QLocale::system().toString(Now().time(), QLocale::LongFormat));
+    StatusPanel[3]->setText(QLocale::system().toString(Now().time(), ClockFormat()));
 }
 
 void TForm1::Salir1Click() {
