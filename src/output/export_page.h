@@ -1,7 +1,40 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/platform.h"
 #include "store/platform_file.h"
+
+// The fixed texts of one platform's exported page and of the message that
+// confirms it. Windows-1252 bytes, like everything the page holds.
+struct TExportTexts {
+    TPlatform Platform;
+    std::string_view PageTitle;
+    std::string_view Heading;
+    std::string_view CountWord;
+    std::string_view SuccessMessage;
+};
+
+const TExportTexts& ExportTexts(TPlatform platform);
+
+// The page's footer credits the people behind the program. The project has no
+// public site of its own, so its link uses a name reserved for examples that
+// can never lead to someone else's site; the second link credits the toolkit
+// the program is built with rather than a person we could not name.
+inline constexpr std::string_view MakerSiteAddress = "https://discotario.example/";
+inline constexpr std::string_view MakerLinkText = "Equipo de Discotario, 2026";
+inline constexpr std::string_view ToolkitSiteAddress = "https://www.qt.io/";
+inline constexpr std::string_view ToolkitLinkText = "la biblioteca Qt";
+
+// The page's lines for `rows` in the order given: 17 head lines, 8 per title
+// and 6 foot lines. Names and values are written with "&", "<", ">" and '"'
+// escaped, every other byte as stored.
+std::vector<std::string> BuildExportPage(const TExportTexts& texts,
+                                         const std::vector<TTitleRecord>& rows);
+
+// Replaces the file at `path` (used as given, relative to the current
+// directory) with the lines, each followed by CR LF, in one atomic write.
+// Throws TCreateFileError(path) when the file cannot be written.
+void WriteExportFile(const std::string& path, const std::vector<std::string>& lines);

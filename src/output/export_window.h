@@ -2,10 +2,31 @@
 
 #include <QWidget>
 
-// "Exportar a Html"
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+// "Exportar a Html": writes one platform's list as a web page.
 class TForm4 : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit TForm4(QWidget* parent = nullptr);
+
+    QLabel* Label2 = nullptr;
+    QComboBox* ComboBox1 = nullptr;  // the export texts; the item's data is the platform
+    QLabel* Label1 = nullptr;
+    QLineEdit* Edit1 = nullptr;          // the file name, used as typed
+    QToolButton* OutlookBtn2 = nullptr;  // Exportar
+    QToolButton* OutlookBtn1 = nullptr;  // Cerrar
+
+  public slots:
+    void OutlookBtn2Click();
+    void OutlookBtn1Click();
+    void FormClose();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 };

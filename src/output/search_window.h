@@ -1,11 +1,38 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
-// "Buscar"
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class TTitleListModel;
+
+// "Buscar": finds a title in the shown list by the beginning of its name.
 class TForm5 : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit TForm5(QWidget* parent = nullptr);
+
+    QFrame* Panel1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* Edit1 = nullptr;          // Enter here searches
+    QToolButton* OutlookBtn1 = nullptr;  // Buscar
+
+  public slots:
+    void OutlookBtn1Click();
+    void FormActivate();
+    void FormClose();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 };
+
+// The first row, in the list's order, whose name begins with `text`, letter
+// case ignored; nothing when none does or `text` holds characters no stored
+// name can hold.
+std::optional<int> FirstRowStartingWith(const TTitleListModel& model, const QString& text);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+class QToolButton;
+class QWidget;
+
+// What the small output windows share: the dialog frame kept above the other
+// windows, the Arial 8 pt font, flat picture buttons and their pictures.
+
+// Makes `window` a fixed-size dialog of `width` × `height` client pixels that
+// stays above the other windows. `closeBox` false leaves the title bar
+// without a close box.
+void SetUpDialogWindow(QWidget& window, int width, int height, bool closeBox);
+// Places `window` in the middle of the screen it is on.
+void CentreOnScreen(QWidget& window);
+
+// A flat button with its picture above its caption; the caption doubles as
+// the name a screen reader speaks.
+QToolButton* MakePictureButton(const QString& caption, const QIcon& picture, QWidget* parent);
+
+QIcon ExportPicture();
+QIcon ClosePicture();
+QIcon SearchPicture();

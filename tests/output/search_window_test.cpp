@@ -1,0 +1,233 @@
+#include <QDir>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <fstream>
+#include <memory>
+
+#include "output/search_window.h"
+#include "recording_dialogs.h"
+#include "ui/main/forms.h"
+#include "ui/main/main_window.h"
+#include "ui/main/title_list_model.h"
+
+namespace {
+
+// A PlayStation data file listing `names` (Windows-1252 bytes), each without
+// attributes.
+void WritePlayStationFile(const QList<QByteArray>& names) {
+    std::ofstream out("Psx.dat", std::ios::binary);
+    out << "[Lista]\r\n";
+    for (const QByteArray& name : names) {
+        out << name.toStdString() << "=\r\n";
+    }
+}
+
+}  // namespace
+
+class TSearchWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+
+    void controls();
+    void openingReloadsTheShownPlatform();
+    void openingWithNoPlatformShown();
+    void search_data();
+    void search();
+    void failedSearchKeepsTheWindowOpen();
+    void enterInTheFieldSearches();
+    void foundRowIsScrolledIntoView();
+
+  private:
+    void ShowPlayStation(const QList<QByteArray>& names) {
+        WritePlayStationFile(names);
+        form1_->OutlookBtn1Click();
+        form1_->OutlookBtn12Click();
+    }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<TForm5> form5_;
+    TRecordingDialogs dialogs_;
+};
+
+void TSearchWindowTest::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir::setCurrent(dir_->path()));
+    form1_ = std::make_unique<TForm1>();
+    form5_ = std::make_unique<TForm5>();
+    Form1 = form1_.get();
+    Form5 = form5_.get();
+    dialogs_.Messages.clear();
+    dialogs_.onMessage = nullptr;
+    SetDialogs(&dialogs_);
+    form1_->show();
+}
+
+void TSearchWindowTest::cleanup() {
+    SetDialogs(nullptr);
+    form5_.reset();
+    form1_.reset();
+    Form1 = nullptr;
+    Form5 = nullptr;
+    QVERIFY(QDir::setCurrent(QDir::tempPath()));
+    dir_.reset();
+}
+
+void TSearchWindowTest::controls() {
+    QCOMPARE(form5_->Label1->buddy(), form5_->Edit1);
+    QCOMPARE(form5_->OutlookBtn1->accessibleName(), QStringLiteral("Buscar"));
+    QCOMPARE(form5_->windowTitle(), QStringLiteral("Buscar"));
+}
+
+void TSearchWindowTest::openingReloadsTheShownPlatform() {
+    WritePlayStationFile({"Uno"});
+    form1_->OutlookBtn1Click();
+    WritePlayStationFile({"Uno", "Dos"});
+    form5_->Edit1->setText(QStringLiteral("old"));
+
+    form1_->OutlookBtn12Click();
+
+    QCOMPARE(form1_->ListModel->rowCount(), 2);
+    QCOMPARE(form1_->StatusPanel[0]->text(), QStringLiteral("Numero de juegos: 2"));
+    QVERIFY(form5_->isVisible());
+    QVERIFY(form5_->Edit1->text().isEmpty());
+    QVERIFY(!form1_->isEnabled());
+
+    form5_->close();
+    QVERIFY(form1_->isEnabled());
+}
+
+void TSearchWindowTest::openingWithNoPlatformShown() {
+    WritePlayStationFile({"Uno"});
+    form1_->OutlookBtn12Click();
+    QCOMPARE(form1_->Label1->text(), QStringLiteral("Label1"));
+    QCOMPARE(form1_->ListModel->rowCount(), 0);
+
+    form5_->OutlookBtn1->click();
+    QCOMPARE(dialogs_.Messages.size(), 1);
+    QVERIFY(form5_->isVisible());
+}
+
+void TSearchWindowTest::search_data() {
+    QTest::addColumn<QList<QByteArray>>("names");
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("found");  // empty: nothing found
+
+    const QList<QByteArray> alpha{"Alpha", "alpine"};
+    QTest::newRow("AL takes the first of two") << alpha << false << "AL"
+                                               << "Alpha";
+    QTest::newRow("ALPI takes the second") << alpha << false << "ALPI"
+                                           << "alpine";
+    QTest::newRow("the whole name") << alpha << false << "alpine"
+                                    << "alpine";
+    QTest::newRow("the list's current order counts") << alpha << true << "al"
+                                                     << "alpine";
+    QTest::newRow("only the beginning of a name") << alpha << false << "pha"
+                                                  << "";
+    QTest::newRow("longer than every name") << alpha << false << "Alphabet"
+                                            << "";
+    QTest::newRow("empty text takes the first row")
+        << QList<QByteArray>{"Zeta", "Beta"} << false << ""
+        << "Beta";
+    QTest::newRow("empty list") << QList<QByteArray>{} << false << ""
+                                << "";
+    QTest::newRow("accented letters ignore case")
+        << QList<QByteArray>{"Aguila", "\xC1GUILA REAL"} << false << QStringLiteral("águila")
+        << QStringLiteral("ÁGUILA REAL");
+    QTest::newRow("an accent is not its bare letter")
+        << QList<QByteArray>{"\xC1GUILA"} << false << "aguila"
+        << "";
+    QTest::newRow("text no name can hold")
+        << QList<QByteArray>{"Alpha"} << false << QStringLiteral("Al\u03A9") << "";
+}
+
+void TSearchWindowTest::search() {
+    QFETCH(QList<QByteArray>, names);
+    QFETCH(bool, descending);
+    QFETCH(QString, text);
+    QFETCH(QString, found);
+    ShowPlayStation(names);
+    if (descending) {
+        form1_->ListModel->sort(0, Qt::DescendingOrder);
+    }
+    form5_->Edit1->setText(text);
+
+    form5_->OutlookBtn1->click();
+
+    if (found.isEmpty()) {
+        QCOMPARE(dialogs_.Messages.size(), 1);
+        QVERIFY(form5_->isVisible());
+        QVERIFY(!form1_->isEnabled());
+        return;
+    }
+    QVERIFY(dialogs_.Messages.isEmpty());
+    QVERIFY(!form5_->isVisible());
+    QVERIFY(form1_->isEnabled());
+    QCOMPARE(form1_->focusWidget(), form1_->ListView1);
+    const QModelIndexList selected = form1_->ListView1->selectionModel()->selectedRows();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(form1_->ListModel->CellText(selected[0].row(), -1), found);
+}
+
+void TSearchWindowTest::failedSearchKeepsTheWindowOpen() {
+    ShowPlayStation({"Alpha"});
+    form5_->Edit1->setText(QStringLiteral("pha"));
+    bool windowOpenDuringBox = false;
+    dialogs_.onMessage = [&] { windowOpenDuringBox = form5_->isVisible(); };
+
+    form5_->OutlookBtn1->click();
+
+    QCOMPARE(dialogs_.Messages.size(), 1);
+    QCOMPARE(dialogs_.Messages[0].Icon, QMessageBox::Question);
+    QCOMPARE(dialogs_.Messages[0].Caption, QStringLiteral("Confirm"));
+    QCOMPARE(dialogs_.Messages[0].Text, QStringLiteral("¡No se ha encontrado nada!"));
+    QCOMPARE(dialogs_.Messages[0].Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY(windowOpenDuringBox);
+    QVERIFY(form5_->isVisible());
+    QVERIFY(form5_->isEnabled());
+    QCOMPARE(form5_->Edit1->text(), QStringLiteral("pha"));
+    QCOMPARE(form5_->focusWidget(), form5_->Edit1);
+    QVERIFY(!form1_->isEnabled());
+    QVERIFY(form1_->ListView1->selectionModel()->selectedRows().isEmpty());
+
+    form5_->close();
+    QVERIFY(form1_->isEnabled());
+}
+
+void TSearchWindowTest::enterInTheFieldSearches() {
+    ShowPlayStation({"Alpha", "Beta"});
+    QTest::keyClicks(form5_->Edit1, QStringLiteral("be"));
+    QVERIFY(form5_->isVisible());
+
+    QTest::keyClick(form5_->Edit1, Qt::Key_Return);
+
+    QVERIFY(!form5_->isVisible());
+    QCOMPARE(form1_->ListView1->selectionModel()->selectedRows().value(0).row(), 1);
+}
+
+void TSearchWindowTest::foundRowIsScrolledIntoView() {
+    QList<QByteArray> names;
+    for (int i = 0; i < 300; ++i) {
+        names << QByteArray("Titulo ") + QByteArray::number(1000 + i);
+    }
+    ShowPlayStation(names);
+    form5_->Edit1->setText(QStringLiteral("titulo 1299"));
+
+    form5_->OutlookBtn1->click();
+
+    const QModelIndex last = form1_->ListModel->index(299, 0);
+    QVERIFY(form1_->ListView1->selectionModel()->isRowSelected(299, {}));
+    QVERIFY(form1_->ListView1->viewport()->rect().contains(form1_->ListView1->visualRect(last)));
+}
+
+QTEST_MAIN(TSearchWindowTest)
+#include "search_window_test.moc"
