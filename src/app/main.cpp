@@ -1,10 +1,8 @@
 #include <QApplication>
 
-#include "ui/main/main_window.h"
+#include "ui/main/application.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    TForm1 form;
-    form.show();
-    return app.exec();
+    return RunDiscotario(app);
 }

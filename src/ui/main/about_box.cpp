@@ -1,3 +1,110 @@
 #include "ui/main/about_box.h"
 
-void ShowAboutBox(QWidget*) {}
+#include <pwd.h>
+#include <unistd.h>
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "ui/main/app_info.h"
+
+namespace {
+
+constexpr int IconSize = 48;
+
+QLabel* PictureLabel(const QPixmap& picture, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setPixmap(picture);
+    label->setFixedSize(picture.deviceIndependentSize().toSize());
+    return label;
+}
+
+QLabel* BoldLabel(const QString& text, int pixelSize, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    font.setPixelSize(pixelSize);
+    label->setFont(font);
+    return label;
+}
+
+QFrame* HorizontalLine(QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+}  // namespace
+
+QString FullNameFromGecos(const char* gecos) {
+    const QString fullName = QString::fromUtf8(gecos ? gecos : "").section(u',', 0, 0).trimmed();
+    return fullName.isEmpty() ? QStringLiteral("Unknown user") : fullName;
+}
+
+QString UserFullName() {
+    const passwd* account = getpwuid(getuid());
+    return FullNameFromGecos(account ? account->pw_gecos : nullptr);
+}
+
+qint64 TotalPhysicalMemoryKB() {
+    return qint64(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGESIZE) / 1024;
+}
+
+QString GroupedThousands(qint64 number) {
+    QString digits = QString::number(number);
+    const int firstDigit = number < 0 ? 1 : 0;
+    for (int at = digits.size() - 3; at > firstDigit; at -= 3) {
+        digits.insert(at, u'.');
+    }
+    return digits;
+}
+
+std::unique_ptr<QDialog> CreateAboutBox(QWidget* parent) {
+    auto box = std::make_unique<QDialog>(parent);
+    box->setWindowTitle(QStringLiteral("Acerca de..."));
+    box->setAccessibleName(QStringLiteral("Acerca de Discotario"));
+
+    auto* layout = new QVBoxLayout(box.get());
+    layout->setContentsMargins(0, 0, 0, 12);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(PictureLabel(QPixmap(QStringLiteral(":/pictures/about_banner.svg")), box.get()));
+
+    auto* body = new QGridLayout;
+    body->setContentsMargins(12, 6, 12, 0);
+    body->setHorizontalSpacing(12);
+    QLabel* icon = PictureLabel(ApplicationIcon().pixmap(IconSize), box.get());
+    icon->setAccessibleName(ApplicationTitle());
+    body->addWidget(icon, 0, 0, 3, 1, Qt::AlignTop);
+    body->addWidget(BoldLabel(ApplicationTitle(), 16, box.get()), 0, 1);
+    body->addWidget(new QLabel(QStringLiteral("Versión %1").arg(ApplicationVersion()), box.get()),
+                    1, 1);
+    body->addWidget(
+        new QLabel(QStringLiteral("Copyright © 2026 Los autores de Discotario.\n"
+                                  "Todos los derechos reservados."),
+                   box.get()),
+        2, 1);
+    body->addWidget(HorizontalLine(box.get()), 3, 0, 1, 2);
+    body->addWidget(new QLabel(QStringLiteral("Este producto está registrado a nombre de:"),
+                               box.get()),
+                    4, 0, 1, 2);
+    body->addWidget(BoldLabel(UserFullName(), 12, box.get()), 5, 0, 1, 2);
+    body->addWidget(HorizontalLine(box.get()), 6, 0, 1, 2);
+    body->addWidget(new QLabel(QStringLiteral("Memoria física total: %1 KB")
+                                   .arg(GroupedThousands(TotalPhysicalMemoryKB())),
+                               box.get()),
+                    7, 0, 1, 2);
+    layout->addLayout(body);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, box.get());
+    buttons->setContentsMargins(12, 0, 12, 0);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, box.get(), &QDialog::reject);
+    layout->addWidget(buttons);
+    return box;
+}
+
+void ShowAboutBox(QWidget* parent) { CreateAboutBox(parent)->exec(); }

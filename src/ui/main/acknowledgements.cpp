@@ -1,3 +1,87 @@
 #include "ui/main/acknowledgements.h"
 
-TForm3::TForm3(QWidget* parent) : QWidget(parent) { setWindowTitle(QStringLiteral("Agradecimientos a...")); }
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QStyleOptionFocusRect>
+#include <QUrl>
+
+#include "ui/main/forms.h"
+#include "ui/main/main_window.h"
+
+const char* const IdeaAuthorWebSite = "https://www.example.org/discotario/";
+
+TPictureButton::TPictureButton(const QPixmap& picture, QWidget* parent)
+    : QAbstractButton(parent), picture_(picture) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setFixedSize(sizeHint());
+}
+
+QSize TPictureButton::sizeHint() const { return picture_.deviceIndependentSize().toSize(); }
+
+void TPictureButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawPixmap(rect(), picture_);
+    if (hasFocus()) {
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = rect().adjusted(2, 2, -2, -2);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+}
+
+void TPictureButton::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+TForm3::TForm3(QWidget* parent) : QWidget(parent) {
+    setWindowTitle(QStringLiteral("Agradecimientos a..."));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(378, 230);
+
+    Label1 = new QLabel(QStringLiteral("Idea del programa concebida por:"), this);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(16);
+    font.setBold(true);
+    Label1->setFont(font);
+    Label1->setGeometry(8, 8, 362, 20);
+
+    Image1 = new TPictureButton(QPixmap(QStringLiteral(":/pictures/acknowledgements.svg")), this);
+    Image1->move(4, 32);
+    Image1->setAccessibleName(QStringLiteral("Visitar la página del autor de la idea"));
+    Image1->setToolTip(QString::fromLatin1(IdeaAuthorWebSite));
+    Label1->setBuddy(Image1);
+    connect(Image1, &QAbstractButton::clicked, this, &TForm3::Image1Click);
+}
+
+void TForm3::Image1Click() {
+    // Nothing to report when no browser answers: the window closes anyway.
+    QDesktopServices::openUrl(QUrl(QString::fromLatin1(IdeaAuthorWebSite)));
+    close();
+}
+
+void TForm3::FormClose() {
+    if (Form1) {
+        Form1->setEnabled(true);
+    }
+}
+
+void TForm3::showEvent(QShowEvent* event) {
+    const QRect desktop = screen()->availableGeometry();
+    move(desktop.center() - rect().center());
+    QWidget::showEvent(event);
+}
+
+void TForm3::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}

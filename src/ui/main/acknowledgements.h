@@ -1,11 +1,47 @@
 #pragma once
 
+#include <QAbstractButton>
+#include <QPixmap>
 #include <QWidget>
 
-// "Agradecimientos a..."
+class QLabel;
+
+// The web site the acknowledgements picture opens.
+extern const char* const IdeaAuthorWebSite;
+
+// A picture that acts as a button: the mouse (with the hand cursor), Space,
+// Enter and Return all press it, and it shows the keyboard focus.
+class TPictureButton : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    TPictureButton(const QPixmap& picture, QWidget* parent);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QPixmap picture_;
+};
+
+// "Agradecimientos a...": who had the idea of the program. Shown without
+// modality above the other windows while the main window waits disabled.
 class TForm3 : public QWidget {
     Q_OBJECT
 
 public:
     explicit TForm3(QWidget* parent = nullptr);
+
+    QLabel* Label1 = nullptr;
+    TPictureButton* Image1 = nullptr;
+
+public slots:
+    void Image1Click();
+    void FormClose();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 };

@@ -1,0 +1,104 @@
+#include "ui/main/application.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QThread>
+#include <QTimer>
+#include <QTranslator>
+
+#include "output/export_window.h"
+#include "output/print_window.h"
+#include "output/search_window.h"
+#include "ui/entry/entry_dialog.h"
+#include "ui/main/acknowledgements.h"
+#include "ui/main/app_info.h"
+#include "ui/main/forms.h"
+#include "ui/main/main_window.h"
+#include "ui/main/single_instance.h"
+#include "ui/main/termination_signals.h"
+#include "ui/options/options_dialog.h"
+
+TProgramWindows::TProgramWindows() {
+    form1_ = std::make_unique<TForm1>();
+    Form1 = form1_.get();
+    Form1->FormCreate();
+    form2_ = std::make_unique<TForm2>();
+    Form2 = form2_.get();
+    form3_ = std::make_unique<TForm3>();
+    Form3 = form3_.get();
+    form4_ = std::make_unique<TForm4>();
+    Form4 = form4_.get();
+    form5_ = std::make_unique<TForm5>();
+    Form5 = form5_.get();
+    form6_ = std::make_unique<TForm6>();
+    Form6 = form6_.get();
+    form7_ = std::make_unique<TForm7>();
+    Form7 = form7_.get();
+}
+
+TProgramWindows::~TProgramWindows() {
+    Form1 = nullptr;
+    Form2 = nullptr;
+    Form3 = nullptr;
+    Form4 = nullptr;
+    Form5 = nullptr;
+    Form6 = nullptr;
+    Form7 = nullptr;
+}
+
+void BringToFront(QWidget* window) {
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->raise();
+    window->activateWindow();
+}
+
+void CloseAndQuit(QWidget* window) {
+    if (!window->isVisible()) {
+        return;  // already closed: its close handling has run
+    }
+    // A command waiting in a nested event loop (a box, a dialog) must return
+    // before the window closes, or it would go on working on closed files.
+    if (QThread::currentThread()->loopLevel() > 1) {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            popup->close();
+        } else if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            dialog->reject();
+        }
+        QTimer::singleShot(10, window, [window] { CloseAndQuit(window); });
+        return;
+    }
+    if (window->close()) {
+        // exit(), unlike quit(), does not ask the other windows to close.
+        QCoreApplication::exit(0);
+    }
+}
+
+int RunDiscotario(QApplication& app) {
+    app.setApplicationName(ApplicationTitle());
+    app.setApplicationVersion(ApplicationVersion());
+    app.setWindowIcon(ApplicationIcon());
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"),
+                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        app.installTranslator(&qtTexts);
+    }
+
+    // Before any data file is touched: a second start must leave them alone.
+    TSingleInstance instance(UserRuntimeDirectory(), ApplicationTitle());
+    if (!instance.Claim()) {
+        return 0;
+    }
+    // Also before the files are unscrambled, so that a signal arriving from
+    // here on waits for the event loop instead of leaving them plain.
+    TTerminationSignals terminationSignals;
+
+    TProgramWindows windows;
+    QObject::connect(&instance, &TSingleInstance::ActivationRequested, Form1,
+                     [] { BringToFront(Form1); });
+    QObject::connect(&terminationSignals, &TTerminationSignals::Received, Form1,
+                     [] { CloseAndQuit(Form1); });
+    Form1->show();
+    return app.exec();
+}
