@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFrame>
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -15,6 +15,9 @@
 namespace {
 
 constexpr int IconSize = 48;
+
+const QString RightsNotice =
+    QStringLiteral("Copyright © 2026 Los autores de Discotario.\nTodos los derechos reservados.");
 
 QLabel* PictureLabel(const QPixmap& picture, QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -66,45 +69,44 @@ QString GroupedThousands(qint64 number) {
 
 std::unique_ptr<QDialog> CreateAboutBox(QWidget* parent) {
     auto box = std::make_unique<QDialog>(parent);
-    box->setWindowTitle(QStringLiteral("Acerca de..."));
-    box->setAccessibleName(QStringLiteral("Acerca de Discotario"));
+    QDialog* const owner = box.get();
+    owner->setWindowTitle(QStringLiteral("Acerca de..."));
 
-    auto* layout = new QVBoxLayout(box.get());
+    auto* layout = new QVBoxLayout(owner);
     layout->setContentsMargins(0, 0, 0, 12);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(PictureLabel(QPixmap(QStringLiteral(":/pictures/about_banner.svg")), box.get()));
+    layout->addWidget(PictureLabel(QPixmap(QStringLiteral(":/pictures/about_banner.svg")), owner));
 
-    auto* body = new QGridLayout;
-    body->setContentsMargins(12, 6, 12, 0);
-    body->setHorizontalSpacing(12);
-    QLabel* icon = PictureLabel(ApplicationIcon().pixmap(IconSize), box.get());
+    auto* product = new QVBoxLayout;
+    product->addWidget(BoldLabel(ApplicationTitle(), 16, owner));
+    product->addWidget(new QLabel(QStringLiteral("Versión %1").arg(ApplicationVersion()), owner));
+    product->addWidget(new QLabel(RightsNotice, owner));
+    auto* heading = new QHBoxLayout;
+    QLabel* icon = PictureLabel(ApplicationIcon().pixmap(IconSize), owner);
     icon->setAccessibleName(ApplicationTitle());
-    body->addWidget(icon, 0, 0, 3, 1, Qt::AlignTop);
-    body->addWidget(BoldLabel(ApplicationTitle(), 16, box.get()), 0, 1);
-    body->addWidget(new QLabel(QStringLiteral("Versión %1").arg(ApplicationVersion()), box.get()),
-                    1, 1);
+    heading->addWidget(icon, 0, Qt::AlignTop);
+    heading->addLayout(product, 1);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(12, 6, 12, 0);
+    body->addLayout(heading);
+    body->addWidget(HorizontalLine(owner));
     body->addWidget(
-        new QLabel(QStringLiteral("Copyright © 2026 Los autores de Discotario.\n"
-                                  "Todos los derechos reservados."),
-                   box.get()),
-        2, 1);
-    body->addWidget(HorizontalLine(box.get()), 3, 0, 1, 2);
-    body->addWidget(new QLabel(QStringLiteral("Este producto está registrado a nombre de:"),
-                               box.get()),
-                    4, 0, 1, 2);
-    body->addWidget(BoldLabel(UserFullName(), 12, box.get()), 5, 0, 1, 2);
-    body->addWidget(HorizontalLine(box.get()), 6, 0, 1, 2);
+        new QLabel(QStringLiteral("Este producto está registrado a nombre de:"), owner));
+    body->addWidget(BoldLabel(UserFullName(), 12, owner));
+    body->addWidget(HorizontalLine(owner));
     body->addWidget(new QLabel(QStringLiteral("Memoria física total: %1 KB")
                                    .arg(GroupedThousands(TotalPhysicalMemoryKB())),
-                               box.get()),
-                    7, 0, 1, 2);
+                               owner));
     layout->addLayout(body);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, box.get());
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, owner);
     buttons->setContentsMargins(12, 0, 12, 0);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, box.get(), &QDialog::reject);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, owner, &QDialog::reject);
     layout->addWidget(buttons);
     return box;
 }
 
-void ShowAboutBox(QWidget* parent) { CreateAboutBox(parent)->exec(); }
+void ShowAboutBox(QWidget* parent) {
+    CreateAboutBox(parent)->exec();
+}

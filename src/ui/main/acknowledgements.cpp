@@ -21,7 +21,9 @@ TPictureButton::TPictureButton(const QPixmap& picture, QWidget* parent)
     setFixedSize(sizeHint());
 }
 
-QSize TPictureButton::sizeHint() const { return picture_.deviceIndependentSize().toSize(); }
+QSize TPictureButton::sizeHint() const {
+    return picture_.deviceIndependentSize().toSize();
+}
 
 void TPictureButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);

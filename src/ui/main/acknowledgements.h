@@ -14,15 +14,15 @@ extern const char* const IdeaAuthorWebSite;
 class TPictureButton : public QAbstractButton {
     Q_OBJECT
 
-public:
+  public:
     TPictureButton(const QPixmap& picture, QWidget* parent);
     QSize sizeHint() const override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     QPixmap picture_;
 };
 
@@ -31,17 +31,17 @@ private:
 class TForm3 : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit TForm3(QWidget* parent = nullptr);
 
     QLabel* Label1 = nullptr;
     TPictureButton* Image1 = nullptr;
 
-public slots:
+  public slots:
     void Image1Click();
     void FormClose();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 };

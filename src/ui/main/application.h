@@ -21,11 +21,11 @@ int RunDiscotario(QApplication& app);
 // FormCreate runs before the others exist) and reachable through Form1 ...
 // Form7 while this object lives. All start hidden.
 class TProgramWindows {
-public:
+  public:
     TProgramWindows();
     ~TProgramWindows();
 
-private:
+  private:
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TForm2> form2_;
     std::unique_ptr<TForm3> form3_;

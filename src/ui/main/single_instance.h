@@ -14,7 +14,7 @@ class QLocalServer;
 class TSingleInstance : public QObject {
     Q_OBJECT
 
-public:
+  public:
     // `directory` holds the lock and the socket, both named after `name` and
     // the user id, so that two users of one machine never meet.
     TSingleInstance(const QString& directory, const QString& name, QObject* parent = nullptr);
@@ -25,11 +25,11 @@ public:
     // cannot be taken at all.
     bool Claim();
 
-signals:
+  signals:
     // A later start asked this instance to come to the front.
     void ActivationRequested();
 
-private:
+  private:
     void AskRunningInstanceToActivate() const;
 
     QString socketPath_;

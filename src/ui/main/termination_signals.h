@@ -12,14 +12,14 @@ class QSocketNotifier;
 class TTerminationSignals : public QObject {
     Q_OBJECT
 
-public:
+  public:
     explicit TTerminationSignals(QObject* parent = nullptr);
     ~TTerminationSignals() override;
 
-signals:
+  signals:
     void Received();
 
-private:
+  private:
     void Drain();
 
     QSocketNotifier* notifier_ = nullptr;

@@ -1,0 +1,178 @@
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <map>
+#include <memory>
+
+#include "store/crypt_file.h"
+#include "store/platform.h"
+
+namespace {
+
+constexpr int WaitMs = 15000;
+
+using TFolderContents = std::map<QString, QByteArray>;
+
+QString FileName(TPlatform platform) {
+    return QString::fromLatin1(DataFileName(platform));
+}
+
+// Six small catalogues, each different, as they are while the program runs.
+TFolderContents PlainCatalogues() {
+    TFolderContents files;
+    for (const TPlatform platform : AllPlatforms) {
+        const QByteArray name = FileName(platform).toLatin1();
+        files[FileName(platform)] = "[Lista]\r\nT\xEDtulo de " + name + "=\r\n[T\xEDtulo de " +
+                                    name + "]\r\nNombre=T\xEDtulo de " + name +
+                                    "\r\nCategoria=1\r\nMinutos=80 \r\n";
+    }
+    return files;
+}
+
+// Every file of `folder` with its bytes.
+TFolderContents Contents(const QString& folder) {
+    TFolderContents files;
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files)) {
+        QFile file(entry.filePath());
+        if (file.open(QIODevice::ReadOnly)) {
+            files[entry.fileName()] = file.readAll();
+        }
+    }
+    return files;
+}
+
+// When the folder's list of files last changed, to the nanosecond: creating,
+// renaming or removing any file in it moves this.
+qint64 ListingChangedNs(const QString& folder) {
+    struct stat status = {};
+    if (stat(QFile::encodeName(folder).constData(), &status) != 0) {
+        return -1;
+    }
+    return qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+}
+
+void Write(const QString& folder, const TFolderContents& files) {
+    for (const auto& [name, bytes] : files) {
+        QFile file(QDir(folder).filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+}
+
+// Runs the store's own start or close sequence on the files of `folder`.
+void RunSequence(const QString& folder, void (*sequence)(TCryptFile&)) {
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder));
+    TCryptFile cryp = MakeProgramCryptFile();
+    sequence(cryp);
+    QVERIFY(QDir::setCurrent(previous));
+}
+
+// A data folder holding the six catalogues scrambled, as the program leaves
+// them at rest, and a private runtime folder for the single-instance lock.
+class TFixture {
+  public:
+    TFixture() {
+        QVERIFY(data.isValid() && runtime.isValid());
+        QVERIFY(QFile::setPermissions(runtime.path(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        Write(data.path(), PlainCatalogues());
+        RunSequence(data.path(), ScrambleDataFiles);
+        atRest = Contents(data.path());
+    }
+
+    std::unique_ptr<QProcess> Start(const QString& folder) const {
+        auto program = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        environment.remove(QStringLiteral("DISCOTARIO_INTKEY"));
+        environment.remove(QStringLiteral("DISCOTARIO_PASSWORD"));
+        program->setProcessEnvironment(environment);
+        program->setWorkingDirectory(folder);
+        program->start(QStringLiteral(DISCOTARIO_PROGRAM), {});
+        return program;
+    }
+
+    // Starts the program on the data folder and waits until it has
+    // unscrambled the catalogues.
+    std::unique_ptr<QProcess> StartRunning() const {
+        auto program = Start(data.path());
+        QElapsedTimer waited;
+        waited.start();
+        while (Contents(data.path()) != PlainCatalogues() && waited.elapsed() < WaitMs &&
+               program->state() != QProcess::NotRunning) {
+            QTest::qWait(20);
+        }
+        return program;
+    }
+
+    QTemporaryDir data;
+    QTemporaryDir runtime;
+    TFolderContents atRest;
+};
+
+}  // namespace
+
+class TestProgram : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void endingSignalClosesAndScramblesOnce_data() {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+    void endingSignalClosesAndScramblesOnce() {
+        QFETCH(int, signalNumber);
+        TFixture fixture;
+        const auto program = fixture.StartRunning();
+        QCOMPARE(Contents(fixture.data.path()), PlainCatalogues());
+
+        ::kill(pid_t(program->processId()), signalNumber);
+        QVERIFY(program->waitForFinished(WaitMs));
+        QCOMPARE(program->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program->exitCode(), 0);
+
+        // Scrambled exactly once: the files are as the store scrambles them,
+        // so one unscrambling gives the catalogues back.
+        QCOMPARE(Contents(fixture.data.path()), fixture.atRest);
+        RunSequence(fixture.data.path(), UnscrambleDataFiles);
+        QCOMPARE(Contents(fixture.data.path()), PlainCatalogues());
+    }
+
+    void secondStartTouchesNoFileAndEnds() {
+        TFixture fixture;
+        const auto first = fixture.StartRunning();
+        QCOMPARE(Contents(fixture.data.path()), PlainCatalogues());
+
+        // Started in another folder of scrambled catalogues: a start that
+        // unscrambled would change them.
+        QTemporaryDir elsewhere;
+        Write(elsewhere.path(), fixture.atRest);
+        const qint64 listingChanged = ListingChangedNs(elsewhere.path());
+
+        const auto second = fixture.Start(elsewhere.path());
+        QVERIFY(second->waitForFinished(WaitMs));
+        QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second->exitCode(), 0);
+        QCOMPARE(Contents(elsewhere.path()), fixture.atRest);
+        QCOMPARE(ListingChangedNs(elsewhere.path()), listingChanged);
+
+        QCOMPARE(first->state(), QProcess::Running);
+        QCOMPARE(Contents(fixture.data.path()), PlainCatalogues());
+        ::kill(pid_t(first->processId()), SIGTERM);
+        QVERIFY(first->waitForFinished(WaitMs));
+        QCOMPARE(Contents(fixture.data.path()), fixture.atRest);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProgram)
+#include "test_program.moc"
