@@ -67,7 +67,7 @@ void Write(const QString& folder, const TFolderContents& files) {
 }
 
 // Runs the store's own start or close sequence on the files of `folder`.
-void RunSequence(const QString& folder, void (*sequence)(TCryptFile&)) {
+void RunSequence(const QString& folder, TDataFileResults (*sequence)(TCryptFile&)) {
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(folder));
     TCryptFile cryp = MakeProgramCryptFile();
