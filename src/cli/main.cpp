@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "store/collation.h"
 #include "store/cp1252.h"
 #include "store/crypt_file.h"
 #include "store/errors.h"
@@ -125,9 +124,7 @@ int RunShow(const TCommandLine& line) {
 int RunTable(const TCommandLine& line) {
     const TPlatformFile file(PlatformArgument(line.Arguments[0]));
     std::vector<TTitleRecord> records = file.ReadAllTitles("No encontrado!");
-    std::stable_sort(records.begin(), records.end(), [](const auto& a, const auto& b) {
-        return CompareTitleNames(a.Name, b.Name) < 0;
-    });
+    SortByName(records);
     for (const TTitleRecord& record : records) {
         PrintRecord(record);
     }

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "store/atomic_file.h"
+#include "store/collation.h"
 #include "store/cp1252.h"
 #include "store/errors.h"
 
@@ -445,4 +446,23 @@ void TPlatformFile::ReplaceTitle(std::string_view oldName, const TTitleRecord& r
     DeleteTitleSteps(text, oldName);
     WriteTitleSteps(text, record);
     Store(path_, text);
+}
+
+void SortByName(std::vector<TTitleRecord>& titles) {
+    // Sorting compact (name, position) pairs and then moving each record once
+    // is several times faster than moving six strings at every step.
+    std::vector<std::pair<std::string_view, std::size_t>> order;
+    order.reserve(titles.size());
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        order.emplace_back(titles[i].Name, i);
+    }
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        return CompareTitleNames(a.first, b.first) < 0;
+    });
+    std::vector<TTitleRecord> sorted;
+    sorted.reserve(titles.size());
+    for (const auto& [name, position] : order) {
+        sorted.push_back(std::move(titles[position]));
+    }
+    titles = std::move(sorted);
 }

@@ -66,3 +66,7 @@ class TPlatformFile {
   private:
     std::string path_;
 };
+
+// The order of the main list, the printout and the companion's table: by
+// CompareTitleNames of the names, titles of equal names in file order.
+void SortByName(std::vector<TTitleRecord>& titles);

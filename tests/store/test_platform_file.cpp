@@ -521,6 +521,19 @@ class PlatformFileTest : public QObject {
         QCOMPARE(all[2].CdCount, std::string("No encontrado!"));
     }
 
+    // Records move whole with their names; a name listed twice keeps file order.
+    void sortByNameOrdersWholeRecords() {
+        std::vector<TTitleRecord> titles = {
+            Record("beta", "1", "", "", "", ""), Record("\xC1guila", "2", "", "", "", ""),
+            Record("beta", "3", "", "", "", ""), Record("alfa", "4", "", "", "", "")};
+        SortByName(titles);
+        std::vector<std::string> order;
+        for (const auto& title : titles) {
+            order.push_back(title.Name + "/" + title.CdCount);
+        }
+        QCOMPARE(order, (std::vector<std::string>{"\xC1guila/2", "alfa/4", "beta/1", "beta/3"}));
+    }
+
     void twoFilesSeeEachOthersWrites() {
         TPlatformFile first(TPlatform::plPlayStation);
         TPlatformFile second(TPlatform::plPlayStation);
