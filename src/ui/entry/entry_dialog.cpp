@@ -97,9 +97,9 @@ QStringList PlatformTexts() {
 }
 
 // Shows `text` in a list. An editable list shows it as it is. A pick-only
-// list can only show one of its items: the one equal to `text`, else the one
-// that reads back as `text` (the store drops the blanks around values, so
-// "80 " comes back as "80"), else none.
+// list can only show one of its items: the one equal to `text`, else one
+// that differs only in letter case and surrounding blanks (the store drops
+// the blanks around values, so "80 " comes back as "80"), else none.
 void SetListText(QComboBox* list, const QString& text) {
     int index = list->findText(text);
     for (int i = 0; index < 0 && !list->isEditable() && i < list->count(); ++i) {
