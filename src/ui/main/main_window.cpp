@@ -17,9 +17,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
-#include <algorithm>
 
-#include "store/collation.h"
 #include "store/errors.h"
 #include "ui/main/about_box.h"
 #include "ui/main/acknowledgements.h"
@@ -302,9 +300,7 @@ TMediaPlayback& TForm1::MediaPlayer1() {
 
 void TForm1::LoadPlatformList(TPlatform platform) {
     std::vector<TTitleRecord> titles = TPlatformFile(platform).ReadAllTitles("No encontrado!");
-    std::stable_sort(titles.begin(), titles.end(), [](const auto& a, const auto& b) {
-        return CompareTitleNames(a.Name, b.Name) < 0;
-    });
+    SortByName(titles);
     Label1->setText(FromCp1252(MarkerCode(platform)));
     ListModel->SetTitles(std::move(titles));
     ListView1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
