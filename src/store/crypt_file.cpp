@@ -233,25 +233,34 @@ TCryptResult TCryptFile::Unscramble() {
     return Run(TDirection::Unscramble);
 }
 
+int TCryptFile::PrepareTarget(TCryptResult& ending) {
+    inPlace_ = Infile == Outfile;
+    if (inPlace_) {
+        Outfile = DirectoryPart(Outfile) + TemporaryName;
+    } else if (FileExists(Outfile) &&
+               !(ConfirmOverwrite && ConfirmOverwrite(OverwriteQuestion(Outfile)))) {
+        ending = TCryptResult::Declined;
+        return -1;
+    }
+    // No truncation: an existing target keeps its content until the run
+    // writes to it, and is cut to the written length at the end.
+    const int target = ::open(Outfile.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    ending = TCryptResult::Failed;
+    return target;
+}
+
 TCryptResult TCryptFile::Run(TDirection direction) {
     // An in-place run writes a temporary beside the file and renames it over
     // the file only once it is complete and flushed, so a crash leaves the
     // old file or the new one.
-    const bool inPlace = Infile == Outfile;
-    if (inPlace) {
-        Outfile = DirectoryPart(Outfile) + TemporaryName;
-    } else if (FileExists(Outfile) &&
-               !(ConfirmOverwrite && ConfirmOverwrite(OverwriteQuestion(Outfile)))) {
-        return TCryptResult::Declined;
-    }
-    // An existing target keeps its content until bytes are written to it.
-    TFileHandle target(::open(Outfile.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+    TCryptResult ending = TCryptResult::Failed;
+    TFileHandle target(PrepareTarget(ending));
     if (!target) {
-        return TCryptResult::Failed;
+        return ending;
     }
     auto endRun = [&](TCryptResult result) {
         target.Close();
-        if (inPlace) {
+        if (inPlace_) {
             ::unlink(Outfile.c_str());
         }
         return result;
@@ -262,7 +271,7 @@ TCryptResult TCryptFile::Run(TDirection direction) {
         return endRun(TCryptResult::NoSource);
     }
     const std::uint32_t seed = DeriveSeed();
-    std::array<unsigned char, 4> check = LittleEndian(seed + static_cast<std::uint32_t>(intKey_));
+    const std::array<unsigned char, 4> check = LittleEndian(CheckValue());
     if (direction == TDirection::Scramble) {
         if (!WriteAll(target.Get(), check.data(), check.size())) {
             return endRun(TCryptResult::Failed);
@@ -300,7 +309,7 @@ TCryptResult TCryptFile::Run(TDirection direction) {
     if (::ftruncate(target.Get(), written) != 0) {
         return endRun(TCryptResult::Failed);
     }
-    if (!inPlace) {
+    if (!inPlace_) {
         return target.Close() ? TCryptResult::Done : TCryptResult::Failed;
     }
 

@@ -70,8 +70,15 @@ class TCryptFile {
     enum class TDirection { Scramble, Unscramble };
     TCryptResult Run(TDirection direction);
 
+    // Decides whether the run is in place (Outfile then names the temporary
+    // beside it), asks before a copy run overwrites a target, and opens the
+    // target for writing from its first byte. Returns its descriptor, or -1
+    // when the run ends here with `ending`.
+    int PrepareTarget(TCryptResult& ending);
+
     std::string password_;
     std::int32_t intKey_;
+    bool inPlace_ = false;
 };
 
 // A scrambler set as the program uses it: the default key and password,
