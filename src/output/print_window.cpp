@@ -1,3 +1,155 @@
 #include "output/print_window.h"
 
-TForm6::TForm6(QWidget* parent) : QWidget(parent) { setWindowTitle(QStringLiteral("Imprimir")); }
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QScreen>
+#include <QShortcut>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "output/print_preview.h"
+#include "store/platform.h"
+#include "ui/main/dialogs.h"
+#include "ui/main/forms.h"
+#include "ui/main/main_window.h"
+#include "ui/main/text.h"
+#include "ui/main/title_list_model.h"
+
+namespace {
+
+QCheckBox* CheckedBox(const QString& caption, QWidget* parent) {
+    auto* box = new QCheckBox(caption, parent);
+    box->setChecked(true);
+    return box;
+}
+
+QToolButton* BoldButton(const QString& caption, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setText(caption);
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QFont bold = button->font();
+    bold.setBold(true);
+    button->setFont(bold);
+    return button;
+}
+
+Qt::Alignment ColumnAlignment(const QAbstractItemModel& model, int column) {
+    const QVariant alignment = model.headerData(column, Qt::Horizontal, Qt::TextAlignmentRole);
+    return alignment.value<Qt::Alignment>() & Qt::AlignHorizontal_Mask;
+}
+
+// The list as it stands on screen: the rows in the model's order, the
+// columns in the order the person dragged the headers into.
+TReportTable ShownTable(const TForm1& form) {
+    const QHeaderView& header = *form.ListView1->horizontalHeader();
+    const TTitleListModel& model = *form.ListModel;
+    TReportTable table;
+    for (int visual = 0; visual < header.count(); ++visual) {
+        const int column = header.logicalIndex(visual);
+        if (header.isSectionHidden(column)) {
+            continue;
+        }
+        // Model column 0 holds the name, column 1 the first attribute.
+        table.Columns.push_back(
+            {column + FieldName,
+             model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(),
+             header.sectionSize(column), ColumnAlignment(model, column)});
+    }
+    for (int row = 0; row < model.rowCount(); ++row) {
+        std::vector<QString> texts;
+        for (const TReportColumn& column : table.Columns) {
+            texts.push_back(model.CellText(row, column.Field));
+        }
+        table.Rows.push_back(std::move(texts));
+    }
+    return table;
+}
+
+}  // namespace
+
+TForm6::TForm6(QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint) {
+    setWindowTitle(QStringLiteral("Imprimir"));
+    setFixedSize(176, 192);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Opciones"), this);
+    CheckBox1 = CheckedBox(QStringLiteral("Imprimir dia."), GroupBox1);
+    CheckBox2 = CheckedBox(QStringLiteral("Imprimir hora."), GroupBox1);
+    CheckBox4 = CheckedBox(QStringLiteral("Imprimir bordes."), GroupBox1);
+    auto* options = new QVBoxLayout(GroupBox1);
+    options->addWidget(CheckBox1);
+    options->addWidget(CheckBox2);
+    options->addWidget(CheckBox4);
+
+    Edit1 = new QLineEdit(this);
+    Edit1->hide();
+
+    OutlookBtn1 = BoldButton(QStringLiteral("Imprimir"), this);
+    OutlookBtn1->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
+    OutlookBtn2 = BoldButton(QStringLiteral("V. Previa"), this);
+    connect(OutlookBtn1, &QToolButton::clicked, this, &TForm6::OutlookBtn1Click);
+    connect(OutlookBtn2, &QToolButton::clicked, this, &TForm6::Button1Click);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(GroupBox1);
+    layout->addStretch();
+    layout->addWidget(OutlookBtn1);
+    layout->addWidget(OutlookBtn2);
+
+    new QShortcut(QKeySequence::Cancel, this, this, &QWidget::close);
+    if (const QScreen* desktop = screen()) {
+        move(desktop->availableGeometry().center() - rect().center());
+    }
+}
+
+void TForm6::ApplyPrintSettings() {
+    const std::optional<TPlatform> platform = Form1->ShownPlatform();
+    if (!platform) {
+        return;
+    }
+    Edit1->setText(FromCp1252(PrintTitle(*platform)));
+    PrintSettings.TitleText = Edit1->text();
+    PrintSettings.Date = CheckBox1->isChecked();
+    PrintSettings.Time = CheckBox2->isChecked();
+    PrintSettings.Borders = CheckBox4->isChecked();
+}
+
+void TForm6::PrintList(QPrinter& printer) const {
+    PrintReport(printer, ShownTable(*Form1), PrintSettings, Form1->Now(), ListAppearance());
+}
+
+void TForm6::OutlookBtn1Click() {
+    ApplyPrintSettings();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(PrintJobName());
+    printer.setPageOrientation(QPageLayout::Portrait);
+    if (Dialogs().SetUpPrinter(this, printer)) {
+        // The report is laid out for portrait, whatever was picked meanwhile.
+        printer.setPageOrientation(QPageLayout::Portrait);
+        PrintList(printer);
+    }
+    close();
+}
+
+void TForm6::Button1Click() {
+    ApplyPrintSettings();
+    TPreview preview([this](QPrinter& printer) { PrintList(printer); }, this);
+    preview.exec();
+}
+
+void TForm6::FormClose() {
+    Form1->setEnabled(true);
+}
+
+void TForm6::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}

@@ -1,0 +1,309 @@
+#include <QCheckBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "output/print_preview.h"
+#include "output/print_window.h"
+#include "store/platform_file.h"
+#include "ui/main/dialogs.h"
+#include "ui/main/forms.h"
+#include "ui/main/main_window.h"
+#include "ui/main/title_list_model.h"
+
+namespace {
+
+const QDateTime PrintedAt(QDate(2026, 3, 5), QTime(9, 7, 2));
+constexpr int TitleCount = 130;  // three pages of A4, two and a half of Letter
+
+// The printer dialog: confirming sends the job to a PDF file.
+class TPdfPrinterDialog : public TDialogs {
+  public:
+    QString OutputFile;
+    bool Confirm = true;
+    int Shown = 0;
+
+    QMessageBox::StandardButton Message(QWidget*, QMessageBox::Icon, const QString&, const QString&,
+                                        QMessageBox::StandardButtons) override {
+        return QMessageBox::Ok;
+    }
+    std::optional<QColor> PickColour(QWidget*, const QColor&) override { return std::nullopt; }
+    QString OpenFileName(QWidget*, const QString&) override { return {}; }
+    bool SetUpPrinter(QWidget*, QPrinter& printer) override {
+        ++Shown;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(OutputFile);
+        // The report insists on portrait whatever the person picks here.
+        printer.setPageOrientation(QPageLayout::Landscape);
+        return Confirm;
+    }
+};
+
+QString Run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished() || process.exitCode() != 0) {
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The PDF's text, one string per page, laid out as printed.
+QStringList PdfPages(const QString& file) {
+    QStringList pages = Run("pdftotext", {"-layout", file, "-"}).split(u'\f');
+    pages.removeLast();  // pdftotext ends every page with a form feed
+    return pages;
+}
+
+QString PdfInfo(const QString& file, const QString& key) {
+    for (const QString& line : Run("pdfinfo", {file}).split(u'\n')) {
+        if (line.startsWith(key + u':')) {
+            return line.mid(key.size() + 1).trimmed();
+        }
+    }
+    return {};
+}
+
+QString Name(int n) {
+    return QStringLiteral("Titulo %1").arg(n, 3, 10, QLatin1Char('0'));
+}
+QString Others(int n) {
+    return QStringLiteral("otros %1").arg(n, 3, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+class PrintWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+
+    void printsToTheChosenPrinter_data();
+    void printsToTheChosenPrinter();
+    void printFollowsTheDraggedColumns();
+    void titleOfTheShownPlatform_data();
+    void titleOfTheShownPlatform();
+    void cancellingPrintsNothing();
+    void emptyListOpensNothing();
+    void previewShowsThePagesAndKeepsTheWindow();
+
+  private:
+    void WriteTitles(TPlatform platform, int count);
+    void OpenPrintWindow();
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<TForm6> form6_;
+    TPdfPrinterDialog dialogs_;
+};
+
+void PrintWindowTest::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir::setCurrent(dir_->path()));
+    form1_ = std::make_unique<TForm1>();
+    form6_ = std::make_unique<TForm6>();
+    Form1 = form1_.get();
+    Form6 = form6_.get();
+    form1_->Now = [] { return PrintedAt; };
+    dialogs_ = TPdfPrinterDialog();
+    dialogs_.OutputFile = dir_->filePath("list.pdf");
+    SetDialogs(&dialogs_);
+    form1_->show();
+}
+
+void PrintWindowTest::cleanup() {
+    SetDialogs(nullptr);
+    Form6 = nullptr;
+    Form1 = nullptr;
+    form6_.reset();
+    form1_.reset();
+    QDir::setCurrent(QDir::tempPath());
+    dir_.reset();
+}
+
+void PrintWindowTest::WriteTitles(TPlatform platform, int count) {
+    TPlatformFile file(platform);
+    for (int n = 0; n < count; ++n) {
+        file.WriteTitle({Name(n).toStdString(), "1", "74", n % 2 ? "Si" : "No", "PAL",
+                         Others(n).toStdString()});
+    }
+}
+
+void PrintWindowTest::OpenPrintWindow() {
+    form1_->Imprimir1Click();
+    QVERIFY(form6_->isVisible());
+    QVERIFY(!form1_->isEnabled());
+}
+
+void PrintWindowTest::printsToTheChosenPrinter_data() {
+    QTest::addColumn<bool>("dayBox");
+    QTest::addColumn<bool>("hourBox");
+    QTest::addColumn<bool>("bordersBox");
+
+    QTest::newRow("everything") << true << true << true;
+    QTest::newRow("date only") << true << false << true;
+    QTest::newRow("time only") << false << true << false;
+    QTest::newRow("no stamps, no borders") << false << false << false;
+}
+
+// "Imprimir dia." puts the date on every page and "Imprimir hora." the
+// time; the captions come once, then every row once, in the list's order,
+// each whole on one line of one page.
+void PrintWindowTest::printsToTheChosenPrinter() {
+    QFETCH(bool, dayBox);
+    QFETCH(bool, hourBox);
+    QFETCH(bool, bordersBox);
+
+    WriteTitles(TPlatform::plDvd, TitleCount);
+    form1_->OutlookBtn8Click();
+    OpenPrintWindow();
+    form6_->CheckBox1->setChecked(dayBox);
+    form6_->CheckBox2->setChecked(hourBox);
+    form6_->CheckBox4->setChecked(bordersBox);
+    form6_->OutlookBtn1->click();
+
+    QCOMPARE(dialogs_.Shown, 1);
+    QVERIFY(!form6_->isVisible());
+    QVERIFY(form1_->isEnabled());
+    QCOMPARE(form6_->PrintSettings.Borders, bordersBox);
+
+    const QString pdf = dialogs_.OutputFile;
+    QCOMPARE(PdfInfo(pdf, "Title"), QStringLiteral("Creado por el Discotario. ") +
+                                        QStringLiteral("Hecho por el equipo de desarrollo "
+                                                       "del Discotario."));
+    const QStringList size = PdfInfo(pdf, "Page size").split(u' ');
+    QVERIFY2(size.size() > 2 && size[0].toDouble() < size[2].toDouble(), "not portrait");
+
+    const QStringList pages = PdfPages(pdf);
+    QVERIFY(pages.size() >= 3);
+    int next = 0;
+    for (int page = 0; page < pages.size(); ++page) {
+        const QString& text = pages[page];
+        QCOMPARE(text.count(QStringLiteral("Peliculas en DVD")), 1);
+        QCOMPARE(text.count(QStringLiteral("05/03/2026")), dayBox ? 1 : 0);
+        QCOMPARE(text.count(QStringLiteral("09:07:02")), hourBox ? 1 : 0);
+        QCOMPARE(text.count(QStringLiteral("Min. Cds")), page == 0 ? 1 : 0);
+        const int rowsBefore = next;
+        for (const QString& line : text.split(u'\n')) {
+            if (!line.contains(QStringLiteral("Titulo "))) {
+                continue;
+            }
+            QVERIFY2(line.contains(Name(next)), qPrintable(line));
+            QVERIFY2(line.contains(Others(next)), qPrintable(line));
+            ++next;
+        }
+        QVERIFY2(next > rowsBefore, "a page without rows");
+    }
+    QCOMPARE(next, TitleCount);
+}
+
+// A dragged header moves its column on paper too, with its own colouring.
+void PrintWindowTest::printFollowsTheDraggedColumns() {
+    WriteTitles(TPlatform::plDvd, 3);
+    form1_->OutlookBtn8Click();
+    QHeaderView* header = form1_->ListView1->horizontalHeader();
+    header->moveSection(header->visualIndex(5), 0);  // "Otros" first
+    header->moveSection(header->visualIndex(3), 1);  // "Crack" second
+    OpenPrintWindow();
+    form6_->OutlookBtn1->click();
+
+    const QStringList lines = PdfPages(dialogs_.OutputFile).value(0).split(u'\n');
+    const auto lineWith = [&](const QString& text) {
+        for (const QString& line : lines) {
+            if (line.contains(text)) {
+                return line.simplified();
+            }
+        }
+        return QString();
+    };
+    QCOMPARE(lineWith("Nombre"), QStringLiteral("Otros Crack Nombre nº Cds Min. Cds F. Color"));
+    QCOMPARE(lineWith(Name(1)), QStringLiteral("otros 001 Si Titulo 001 1 74 PAL"));
+}
+
+void PrintWindowTest::titleOfTheShownPlatform_data() {
+    QTest::addColumn<TPlatform>("platform");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("DVD") << TPlatform::plDvd << "Peliculas en DVD";
+    QTest::newRow("music, with its accent") << TPlatform::plMusic << "CD´s de Musica";
+    QTest::newRow("PlayStation") << TPlatform::plPlayStation << "Juegos de Playstation";
+}
+
+// Print and preview both carry the shown platform's print title.
+void PrintWindowTest::titleOfTheShownPlatform() {
+    QFETCH(TPlatform, platform);
+    QFETCH(QString, title);
+
+    WriteTitles(platform, 1);
+    form1_->LoadPlatformList(platform);
+    form6_->ApplyPrintSettings();
+    QCOMPARE(form6_->Edit1->text(), title);
+    QCOMPARE(form6_->PrintSettings.TitleText, title);
+
+    form6_->OutlookBtn1Click();
+    QCOMPARE(PdfPages(dialogs_.OutputFile).value(0).count(title), 1);
+}
+
+void PrintWindowTest::cancellingPrintsNothing() {
+    WriteTitles(TPlatform::plDvd, 2);
+    form1_->OutlookBtn8Click();
+    OpenPrintWindow();
+    dialogs_.Confirm = false;
+    form6_->OutlookBtn1->click();
+
+    QCOMPARE(dialogs_.Shown, 1);
+    QVERIFY(!QFile::exists(dialogs_.OutputFile));
+    QVERIFY(!form6_->isVisible());
+    QVERIFY(form1_->isEnabled());
+}
+
+void PrintWindowTest::emptyListOpensNothing() {
+    form1_->OutlookBtn8Click();  // no file: an empty list
+    form1_->Imprimir1Click();
+    QVERIFY(!form6_->isVisible());
+    QVERIFY(form1_->isEnabled());
+}
+
+// The preview pages come from the same layout as the printout; closing it
+// leaves the print window open with its options as they were.
+void PrintWindowTest::previewShowsThePagesAndKeepsTheWindow() {
+    WriteTitles(TPlatform::plDvd, TitleCount);
+    form1_->OutlookBtn8Click();
+    OpenPrintWindow();
+    form6_->CheckBox1->setChecked(false);
+
+    int previewPages = 0;
+    QString caption;
+    QTimer::singleShot(0, this, [&] {
+        auto* preview = form6_->findChild<TPreview*>();
+        QVERIFY(preview);
+        caption = preview->windowTitle();
+        previewPages = preview->PreviewArea->pageCount();
+        QCOMPARE(preview->Button1->text(), QStringLiteral("&Cerrar"));
+        preview->Button1->click();
+    });
+    form6_->OutlookBtn2->click();
+
+    QCOMPARE(caption, QStringLiteral("Vista Previa"));
+    QVERIFY(form6_->isVisible());
+    QVERIFY(!form1_->isEnabled());
+    QVERIFY(!form6_->CheckBox1->isChecked());
+    QVERIFY(form6_->CheckBox2->isChecked());
+    QVERIFY(form6_->findChild<TPreview*>() == nullptr);
+
+    form6_->OutlookBtn1->click();
+    QCOMPARE(previewPages, int(PdfPages(dialogs_.OutputFile).size()));
+}
+
+QTEST_MAIN(PrintWindowTest)
+#include "print_window_test.moc"
