@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include "output/print_preview.h"
 #include "output/print_window.h"
@@ -131,12 +132,20 @@ void PrintWindowTest::cleanup() {
     dir_.reset();
 }
 
+// The platform's data file written in one go, titles in file order.
 void PrintWindowTest::WriteTitles(TPlatform platform, int count) {
-    TPlatformFile file(platform);
+    QByteArray list = "[Lista]\r\n";
+    QByteArray sections;
     for (int n = 0; n < count; ++n) {
-        file.WriteTitle({Name(n).toStdString(), "1", "74", n % 2 ? "Si" : "No", "PAL",
-                         Others(n).toStdString()});
+        const QByteArray name = Name(n).toLatin1();
+        list += name + "=\r\n";
+        sections += "[" + name + "]\r\nNombre=" + name + "\r\nCategoria=1\r\n" +
+                    "Desarrollador=PAL\r\nComentarios=" + Others(n).toLatin1() +
+                    "\r\nParche=" + (n % 2 ? "Si" : "No") + "\r\nMinutos=74 \r\n";
     }
+    QFile file(QString::fromStdString(PlatformFilePath(platform)));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(list + sections);
 }
 
 void PrintWindowTest::OpenPrintWindow() {
