@@ -20,6 +20,7 @@ void CentreOnScreen(QWidget& window);
 // the name a screen reader speaks.
 QToolButton* MakePictureButton(const QString& caption, const QIcon& picture, QWidget* parent);
 
+// The program's own pictures, the same the toolbar shows.
 QIcon ExportPicture();
 QIcon ClosePicture();
 QIcon SearchPicture();
