@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "output/export_page.h"
 #include "store/cp1252.h"
 #include "store/crypt_file.h"
 #include "store/errors.h"
@@ -121,13 +122,25 @@ int RunShow(const TCommandLine& line) {
     return ExitSuccess;
 }
 
-int RunTable(const TCommandLine& line) {
-    const TPlatformFile file(PlatformArgument(line.Arguments[0]));
-    std::vector<TTitleRecord> records = file.ReadAllTitles("No encontrado!");
+// Every title as the main list shows it: sorted by name, "No encontrado!"
+// for a missing field.
+std::vector<TTitleRecord> ListedTitles(TPlatform platform) {
+    std::vector<TTitleRecord> records = TPlatformFile(platform).ReadAllTitles("No encontrado!");
     SortByName(records);
-    for (const TTitleRecord& record : records) {
+    return records;
+}
+
+int RunTable(const TCommandLine& line) {
+    for (const TTitleRecord& record : ListedTitles(PlatformArgument(line.Arguments[0]))) {
         PrintRecord(record);
     }
+    return ExitSuccess;
+}
+
+int RunExport(const TCommandLine& line) {
+    const TPlatform platform = PlatformArgument(line.Arguments[0]);
+    WriteExportFile(line.Arguments[1],
+                    BuildExportPage(ExportTexts(platform), ListedTitles(platform)));
     return ExitSuccess;
 }
 
@@ -231,6 +244,13 @@ const std::vector<TCommand>& Commands() {
          1,
          1,
          RunTable},
+        {"export",
+         "PLATFORM FILE",
+         "Writes the platform's list as the program's web page to FILE, replacing it.",
+         {},
+         2,
+         2,
+         RunExport},
         {"put",
          "PLATFORM NAME [--cds V] [--minutes V] [--crack V] [--format V] [--others V] "
          "[--replace OLD]",

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "output/export_page.h"
 #include "store/crypt_file.h"
 
 namespace {
@@ -105,6 +106,8 @@ class TestCli : public QObject {
     void run();
     void helpOnEveryCommand_data();
     void helpOnEveryCommand();
+    void exportWritesThePage_data();
+    void exportWritesThePage();
 };
 
 void TestCli::run_data() {
@@ -173,6 +176,13 @@ void TestCli::run_data() {
         << QStringList{"table", "PlayStation"} << noEnv << Example << 0
         << QByteArray("Aventura\t1\t80\tSi\tNtsc\t\nCarreras 2\t2\t74\tNo\tPal\tcopia directa\n")
         << QByteArray() << Example;
+
+    QTest::newRow("export to a missing folder")
+        << QStringList{"export", "psx", "no/such/folder/lista.htm"} << noEnv << Example << 1
+        << QByteArray() << QByteArray("Cannot create file no/such/folder/lista.htm") << Example;
+    QTest::newRow("export without a file name")
+        << QStringList{"export", "psx"} << noEnv << Example << 2 << QByteArray()
+        << QByteArray("Missing arguments") << Example;
 
     QTest::newRow("put completes the example")
         << QStringList{"put", "psx",     "Aventura", "--cds",    "1",   "--minutes",
@@ -295,8 +305,8 @@ void TestCli::helpOnEveryCommand_data() {
     QTest::addColumn<QByteArray>("usage");
     QTest::newRow("overall") << QStringList{"--help"}
                              << QByteArray("Usage: discotario-cli COMMAND");
-    for (const char* command :
-         {"platforms", "list", "show", "table", "put", "delete", "scramble", "unscramble"}) {
+    for (const char* command : {"platforms", "list", "show", "table", "export", "put", "delete",
+                                "scramble", "unscramble"}) {
         QTest::newRow(command) << QStringList{command, "--help"}
                                << QByteArray("Usage: discotario-cli ") + command;
     }
@@ -314,6 +324,70 @@ void TestCli::helpOnEveryCommand() {
     QVERIFY2(result.Stdout.startsWith(usage), result.Stdout.constData());
     QCOMPARE(result.Stderr, QByteArray());
     QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+Q_DECLARE_METATYPE(TPlatform)
+Q_DECLARE_METATYPE(std::vector<TTitleRecord>)
+
+void TestCli::exportWritesThePage_data() {
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QByteArray>("psx");
+    QTest::addColumn<TPlatform>("exported");
+    QTest::addColumn<std::vector<TTitleRecord>>("rows");
+
+    const TTitleRecord missing{"",
+                               "No encontrado!",
+                               "No encontrado!",
+                               "No encontrado!",
+                               "No encontrado!",
+                               "No encontrado!"};
+    auto missingTitle = [&](const char* name) {
+        TTitleRecord record = missing;
+        record.Name = name;
+        return record;
+    };
+    QTest::newRow("sorted like the main list, values as it shows them")
+        << "psx" << Example << TPlatform::plPlayStation
+        << std::vector<TTitleRecord>{{"Aventura", "1", "80", "Si", "Ntsc", ""},
+                                     {"Carreras 2", "2", "74", "No", "Pal", "copia directa"}};
+    QTest::newRow("accented names and missing keys")
+        << "PlayStation" << DataFile({"[Lista]", "Canci\xF3n=", "\xC1guila=", "beta="})
+        << TPlatform::plPlayStation
+        << std::vector<TTitleRecord>{missingTitle("\xC1guila"), missingTitle("beta"),
+                                     missingTitle("Canci\xF3n")};
+    QTest::newRow("a platform without a data file")
+        << "dvd" << Example << TPlatform::plDvd << std::vector<TTitleRecord>{};
+}
+
+// The companion writes the very page the export window writes.
+void TestCli::exportWritesThePage() {
+    QFETCH(QString, platform);
+    QFETCH(QByteArray, psx);
+    QFETCH(TPlatform, exported);
+    QFETCH(std::vector<TTitleRecord>, rows);
+    QTemporaryDir dir;
+    QFile file(dir.filePath("Psx.dat"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(psx);
+    file.close();
+    QFile old(dir.filePath("lista.htm"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(5000, 'x'));
+    old.close();
+
+    const TRun result = RunCli(dir.path(), {"export", platform, "lista.htm"});
+    QCOMPARE(result.ExitCode, 0);
+    QCOMPARE(result.Stdout, QByteArray());
+    QCOMPARE(result.Stderr, QByteArray());
+
+    QByteArray expected;
+    for (const std::string& line : BuildExportPage(ExportTexts(exported), rows)) {
+        expected += QByteArray::fromStdString(line) + "\r\n";
+    }
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), expected);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"lista.htm", "Psx.dat"}));
 }
 
 QTEST_GUILESS_MAIN(TestCli)
