@@ -14,18 +14,17 @@
 
 const char* const IdeaAuthorWebSite = "https://www.example.org/discotario/";
 
-TPictureButton::TPictureButton(const QPixmap& picture, QWidget* parent)
-    : QAbstractButton(parent), picture_(picture) {
+TPictureButton::TPictureButton(const QString& picturePath, QSize size, QWidget* parent)
+    : QAbstractButton(parent), picturePath_(picturePath) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setFixedSize(sizeHint());
-}
-
-QSize TPictureButton::sizeHint() const {
-    return picture_.deviceIndependentSize().toSize();
+    setFixedSize(size);
 }
 
 void TPictureButton::paintEvent(QPaintEvent*) {
+    if (picture_.isNull()) {
+        picture_ = QPixmap(picturePath_);
+    }
     QPainter painter(this);
     painter.drawPixmap(rect(), picture_);
     if (hasFocus()) {
@@ -57,7 +56,8 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent) {
     Label1->setFont(font);
     Label1->setGeometry(8, 8, 362, 20);
 
-    Image1 = new TPictureButton(QPixmap(QStringLiteral(":/pictures/acknowledgements.svg")), this);
+    Image1 = new TPictureButton(QStringLiteral(":/pictures/acknowledgements.svg"), QSize(371, 194),
+                                this);
     Image1->move(4, 32);
     Image1->setAccessibleName(QStringLiteral("Visitar la página del autor de la idea"));
     Image1->setToolTip(QString::fromLatin1(IdeaAuthorWebSite));

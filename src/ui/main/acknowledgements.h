@@ -10,19 +10,22 @@ class QLabel;
 extern const char* const IdeaAuthorWebSite;
 
 // A picture that acts as a button: the mouse (with the hand cursor), Space,
-// Enter and Return all press it, and it shows the keyboard focus.
+// Enter and Return all press it, and it shows the keyboard focus. The
+// picture is read when the button is first painted, so that building the
+// hidden window at start costs nothing.
 class TPictureButton : public QAbstractButton {
     Q_OBJECT
 
   public:
-    TPictureButton(const QPixmap& picture, QWidget* parent);
-    QSize sizeHint() const override;
+    TPictureButton(const QString& picturePath, QSize size, QWidget* parent);
+    QSize sizeHint() const override { return size(); }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    QString picturePath_;
     QPixmap picture_;
 };
 

@@ -1,4 +1,6 @@
 #include <QDesktopServices>
+#include <QImage>
+#include <QSet>
 #include <QTest>
 #include <QUrl>
 #include <functional>
@@ -78,6 +80,13 @@ class TestAcknowledgements : public QObject {
         TForm3 form;
         QCOMPARE(form.Image1->size(), QSize(371, 194));
         QVERIFY(form.rect().contains(form.Image1->geometry()));
+        // A picture that failed to load would leave the button one flat colour.
+        const QImage shown = form.Image1->grab().toImage();
+        QSet<QRgb> colours;
+        for (int x = 0; x < shown.width(); x += 7) {
+            colours << shown.pixel(x, shown.height() / 2);
+        }
+        QVERIFY(colours.size() > 3);
         QCOMPARE(form.Image1->cursor().shape(), Qt::PointingHandCursor);
         QVERIFY(form.Image1->focusPolicy() & Qt::TabFocus);
         QVERIFY(!form.Image1->accessibleName().isEmpty());
