@@ -7,13 +7,13 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPrinter>
-#include <QScreen>
 #include <QShortcut>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "output/print_preview.h"
+#include "output/window_look.h"
 #include "store/platform.h"
 #include "ui/main/dialogs.h"
 #include "ui/main/forms.h"
@@ -29,12 +29,9 @@ QCheckBox* CheckedBox(const QString& caption, QWidget* parent) {
     return box;
 }
 
-QToolButton* BoldButton(const QString& caption, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setText(caption);
-    button->setAutoRaise(true);
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+// The two buttons of the window carry bold captions.
+QToolButton* BoldButton(const QString& caption, const QIcon& picture, QWidget* parent) {
+    QToolButton* button = MakePictureButton(caption, picture, parent);
     QFont bold = button->font();
     bold.setBold(true);
     button->setFont(bold);
@@ -75,10 +72,9 @@ TReportTable ShownTable(const TForm1& form) {
 
 }  // namespace
 
-TForm6::TForm6(QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint) {
+TForm6::TForm6(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Imprimir"));
-    setFixedSize(176, 192);
+    SetUpDialogWindow(*this, 176, 192, true);
 
     GroupBox1 = new QGroupBox(QStringLiteral("Opciones"), this);
     CheckBox1 = CheckedBox(QStringLiteral("Imprimir dia."), GroupBox1);
@@ -92,22 +88,22 @@ TForm6::TForm6(QWidget* parent)
     Edit1 = new QLineEdit(this);
     Edit1->hide();
 
-    OutlookBtn1 = BoldButton(QStringLiteral("Imprimir"), this);
-    OutlookBtn1->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
-    OutlookBtn2 = BoldButton(QStringLiteral("V. Previa"), this);
+    OutlookBtn1 =
+        BoldButton(QStringLiteral("Imprimir"), QIcon(QStringLiteral(":/icons/print.svg")), this);
+    OutlookBtn2 = BoldButton(QStringLiteral("V. Previa"), QIcon(), this);
     connect(OutlookBtn1, &QToolButton::clicked, this, &TForm6::OutlookBtn1Click);
     connect(OutlookBtn2, &QToolButton::clicked, this, &TForm6::Button1Click);
 
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(OutlookBtn1, 0, Qt::AlignBottom);
+    // Its caption on the same line as the one under the picture beside it.
+    buttons->addWidget(OutlookBtn2, 0, Qt::AlignBottom);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(GroupBox1);
     layout->addStretch();
-    layout->addWidget(OutlookBtn1);
-    layout->addWidget(OutlookBtn2);
+    layout->addLayout(buttons);
 
     new QShortcut(QKeySequence::Cancel, this, this, &QWidget::close);
-    if (const QScreen* desktop = screen()) {
-        move(desktop->availableGeometry().center() - rect().center());
-    }
 }
 
 void TForm6::ApplyPrintSettings() {
@@ -147,6 +143,11 @@ void TForm6::Button1Click() {
 
 void TForm6::FormClose() {
     Form1->setEnabled(true);
+}
+
+void TForm6::showEvent(QShowEvent* event) {
+    CentreOnScreen(*this);
+    QWidget::showEvent(event);
 }
 
 void TForm6::closeEvent(QCloseEvent* event) {

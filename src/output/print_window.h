@@ -43,5 +43,6 @@ class TForm6 : public QWidget {
     void FormClose();
 
   protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 };
