@@ -89,7 +89,11 @@ constexpr std::array<const char16_t*, 9> AboutLines{{
     u"Fecha de inicio del Proyecto: 26 de Febrero de 2000.",
 }};
 
-constexpr int ColourBoxWidth = 56;
+constexpr int ColourBoxWidth = 50;
+// Two panels of captions, boxes and "Letra Negrita" fill the window's width:
+// margins stay narrow.
+constexpr int Margin = 6;
+constexpr int Spacing = 4;
 
 // The list reads the options for every cell it draws, so asking it to
 // repaint is all a change needs.
@@ -113,6 +117,7 @@ TForm7::TForm7(QWidget* parent) : QWidget(parent) {
     setTabOrder(Edit8, CheckBox6);
     connect(CheckBox6, &QCheckBox::clicked, this, &TForm7::CheckBox6Click);
     auto* panels = new QHBoxLayout(GroupBox2);
+    panels->setContentsMargins(Margin, Margin, Margin, Margin);
     panels->addWidget(backgroundRows->parentWidget());
     panels->addWidget(textRows->parentWidget());
 
@@ -132,6 +137,8 @@ TForm7::TForm7(QWidget* parent) : QWidget(parent) {
     buttons->addWidget(OutlookBtn1);
     buttons->addStretch();
     auto* window = new QHBoxLayout(this);
+    window->setContentsMargins(Margin, Margin, Margin, Margin);
+    window->setSpacing(Spacing);
     window->addLayout(groups, 1);
     window->addLayout(buttons);
 }
@@ -140,6 +147,8 @@ QGridLayout* TForm7::MakeRowsPanel(std::size_t first, std::size_t last) {
     auto* panel = new QFrame(GroupBox2);
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(Margin, Margin, Margin, Margin);
+    grid->setHorizontalSpacing(Spacing);
     const auto shows = first < NameText ? TColourBox::TShows::Background : TColourBox::TShows::Text;
     for (std::size_t index = first; index < last; ++index) {
         const TOptionRow& row = Rows[index];

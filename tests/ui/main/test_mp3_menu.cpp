@@ -13,13 +13,14 @@ namespace {
 
 // Chooses files from a script and records the boxes the menu shows.
 class TScriptedDialogs : public TDialogs {
-public:
+  public:
     std::deque<QString> Files;
     QStringList Filters;
     QStringList Shown;
 
     QMessageBox::StandardButton Message(QWidget*, QMessageBox::Icon icon, const QString& caption,
-                                        const QString& text, QMessageBox::StandardButtons) override {
+                                        const QString& text,
+                                        QMessageBox::StandardButtons) override {
         if (icon != QMessageBox::Critical || caption != u"Discotario") {
             qWarning("not the error box: %s", qPrintable(caption));
         }
@@ -39,7 +40,7 @@ public:
 // Plays nothing; keeps the rules of a real playback: a refused open leaves
 // no song open, and play or stop without a song fail.
 class TFakePlayback : public TMediaPlayback {
-public:
+  public:
     explicit TFakePlayback(QStringList& calls) : calls_(calls) {}
 
     void Open(const QString& path) override {
@@ -56,7 +57,7 @@ public:
         open_ = false;
     }
 
-private:
+  private:
     void Step(const QString& name) {
         calls_ << name;
         if (!open_) {
@@ -71,9 +72,10 @@ private:
 // The four items as letters, '-' for a disabled one: "ACIP" is all enabled.
 QString EnabledItems(const TForm1& form) {
     QString items;
-    const std::pair<QAction*, QChar> letters[] = {
-        {form.AbrirCancion1, u'A'}, {form.CerrarCancion1, u'C'}, {form.Iniciar1, u'I'},
-        {form.Parar1, u'P'}};
+    const std::pair<QAction*, QChar> letters[] = {{form.AbrirCancion1, u'A'},
+                                                  {form.CerrarCancion1, u'C'},
+                                                  {form.Iniciar1, u'I'},
+                                                  {form.Parar1, u'P'}};
     for (const auto& [item, letter] : letters) {
         items += item->isEnabled() ? letter : u'-';
     }
@@ -91,7 +93,9 @@ QString OpenFixture(TMediaPlayback& playback) {
 }
 
 // GStreamer says so when no element decodes the file's format.
-bool NoDecoder(const QString& failure) { return failure.contains(u"missing a plug-in"); }
+bool NoDecoder(const QString& failure) {
+    return failure.contains(u"missing a plug-in");
+}
 
 // Waits until the player's position passes `position` milliseconds.
 bool PlaysPast(const QMediaPlayer& player, qint64 position) {
@@ -103,7 +107,7 @@ bool PlaysPast(const QMediaPlayer& player, qint64 position) {
 class TestMp3Menu : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase() {
         QVERIFY(home_.isValid());
         QDir::setCurrent(home_.path());
@@ -120,7 +124,7 @@ private slots:
     void realPlaybackRefusesWhatItCannotPlay_data();
     void realPlaybackRefusesWhatItCannotPlay();
 
-private:
+  private:
     QTemporaryDir home_;
     TScriptedDialogs dialogs_;
 };
@@ -142,10 +146,9 @@ void TestMp3Menu::menuFollowsThePlayer_data() {
     const QString noDevice = QStringLiteral("No MCI device open.");
 
     QTest::newRow("at start") << QStringList{} << "A---" << QStringList{} << QStringList{};
-    QTest::newRow("chooser cancelled") << QStringList{cancel} << "A---" << QStringList{}
-                                       << QStringList{};
-    QTest::newRow("song open") << QStringList{song} << "ACI-" << QStringList{song}
-                               << QStringList{};
+    QTest::newRow("chooser cancelled")
+        << QStringList{cancel} << "A---" << QStringList{} << QStringList{};
+    QTest::newRow("song open") << QStringList{song} << "ACI-" << QStringList{song} << QStringList{};
     QTest::newRow("playing") << QStringList{song, play} << "ACIP" << QStringList{song, play}
                              << QStringList{};
     QTest::newRow("stopped") << QStringList{song, play, stop} << "ACI-"
@@ -153,31 +156,27 @@ void TestMp3Menu::menuFollowsThePlayer_data() {
     QTest::newRow("played again after a stop")
         << QStringList{song, play, stop, play} << "ACIP" << QStringList{song, play, stop, play}
         << QStringList{};
-    QTest::newRow("play while playing")
-        << QStringList{song, play, play} << "ACIP" << QStringList{song, play, play}
-        << QStringList{};
-    QTest::newRow("closed while playing")
-        << QStringList{song, play, close} << "A---" << QStringList{song, play, close}
-        << QStringList{};
+    QTest::newRow("play while playing") << QStringList{song, play, play} << "ACIP"
+                                        << QStringList{song, play, play} << QStringList{};
+    QTest::newRow("closed while playing") << QStringList{song, play, close} << "A---"
+                                          << QStringList{song, play, close} << QStringList{};
     QTest::newRow("closed before playing")
         << QStringList{song, close} << "A---" << QStringList{song, close} << QStringList{};
-    QTest::newRow("opened again after a close")
-        << QStringList{song, close, other} << "ACI-" << QStringList{song, close, other}
-        << QStringList{};
+    QTest::newRow("opened again after a close") << QStringList{song, close, other} << "ACI-"
+                                                << QStringList{song, close, other} << QStringList{};
     QTest::newRow("second song while playing keeps Parar")
         << QStringList{song, play, other} << "ACIP" << QStringList{song, play, other}
         << QStringList{};
     QTest::newRow("chooser cancelled while playing")
-        << QStringList{song, play, cancel} << "ACIP" << QStringList{song, play}
-        << QStringList{};
+        << QStringList{song, play, cancel} << "ACIP" << QStringList{song, play} << QStringList{};
     QTest::newRow("refused at start")
         << QStringList{broken} << "A---" << QStringList{broken} << QStringList{refused};
     QTest::newRow("refused after a song, then play")
         << QStringList{song, broken, play} << "ACI-" << QStringList{song, broken, play}
         << QStringList{refused, noDevice};
     QTest::newRow("refused while playing, then stop")
-        << QStringList{song, play, broken, stop} << "ACIP"
-        << QStringList{song, play, broken, stop} << QStringList{refused, noDevice};
+        << QStringList{song, play, broken, stop} << "ACIP" << QStringList{song, play, broken, stop}
+        << QStringList{refused, noDevice};
 }
 
 void TestMp3Menu::menuFollowsThePlayer() {
@@ -216,7 +215,8 @@ void TestMp3Menu::realSongOpensPlaysStopsAndCloses() {
     const QMediaPlayer& player = qt->Player();
     const QString failure = OpenFixture(*playback);
     if (NoDecoder(failure)) {
-        QSKIP(qPrintable(QStringLiteral("GStreamer on this machine cannot decode MP3: ") + failure));
+        QSKIP(
+            qPrintable(QStringLiteral("GStreamer on this machine cannot decode MP3: ") + failure));
     }
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
@@ -271,7 +271,8 @@ void TestMp3Menu::realPlaybackRefusesWhatItCannotPlay() {
     const std::unique_ptr<TMediaPlayback> playback = MakeMediaPlayback();
     const QString failure = OpenFixture(*playback);
     if (NoDecoder(failure)) {
-        QSKIP(qPrintable(QStringLiteral("GStreamer on this machine cannot decode MP3: ") + failure));
+        QSKIP(
+            qPrintable(QStringLiteral("GStreamer on this machine cannot decode MP3: ") + failure));
     }
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     try {

@@ -2,12 +2,19 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <deque>
 #include <vector>
 
+#include "store/platform_file.h"
 #include "ui/main/appearance.h"
 #include "ui/main/dialogs.h"
+#include "ui/main/forms.h"
+#include "ui/main/main_window.h"
+#include "ui/main/title_list_model.h"
 #include "ui/options/colour_box.h"
 #include "ui/options/options_dialog.h"
 
@@ -16,12 +23,13 @@ namespace {
 // Answers the colour dialog from a script and remembers the colour each
 // opening started on; any other box is a failure of the test.
 class TScriptedColours : public TDialogs {
-public:
+  public:
     std::deque<std::optional<QColor>> Answers;
     std::vector<QColor> OpenedOn;
 
     QMessageBox::StandardButton Message(QWidget*, QMessageBox::Icon, const QString&,
-                                        const QString& text, QMessageBox::StandardButtons) override {
+                                        const QString& text,
+                                        QMessageBox::StandardButtons) override {
         qWarning("unexpected message box: %s", qPrintable(text));
         return QMessageBox::Ok;
     }
@@ -65,8 +73,8 @@ const TRowCase RowCases[] = {
      &A::FormatBackColor, Shows::Background},
     {u"Color Fondo Otros:", &TForm7::CheckBox16, &TForm7::Edit7, &A::OthersBackOn,
      &A::OthersBackColor, Shows::Background},
-    {u"Color Letra Nombre:", &TForm7::CheckBox18, &TForm7::Edit8, &A::NameTextOn,
-     &A::NameTextColor, Shows::Text},
+    {u"Color Letra Nombre:", &TForm7::CheckBox18, &TForm7::Edit8, &A::NameTextOn, &A::NameTextColor,
+     Shows::Text},
     {u"Color Letra nº Cds:", &TForm7::CheckBox19, &TForm7::Edit9, &A::CdsTextOn, &A::CdsTextColor,
      Shows::Text},
     {u"Color Letra Min Cds:", &TForm7::CheckBox20, &TForm7::Edit10, &A::MinutesTextOn,
@@ -84,7 +92,8 @@ void CompareOptions(const A& actual, const A& expected) {
     for (const TRowCase& row : RowCases) {
         const QString caption = QString::fromUtf16(row.Caption);
         QVERIFY2(actual.*row.On == expected.*row.On, qPrintable(caption + QStringLiteral(" flag")));
-        QVERIFY2(actual.*row.Colour == expected.*row.Colour, qPrintable(caption + QStringLiteral(" colour")));
+        QVERIFY2(actual.*row.Colour == expected.*row.Colour,
+                 qPrintable(caption + QStringLiteral(" colour")));
     }
     QCOMPARE(actual.NameBold, expected.NameBold);
 }
@@ -111,14 +120,22 @@ bool ShowsPixelOf(QWidget& widget, const QColor& colour) {
 class TestOptionsDialog : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
+    void initTestCase() {
+        QVERIFY(home_.isValid());
+        QDir::setCurrent(home_.path());
+    }
     void init() {
         ListAppearance() = {};
         SetDialogs(&dialogs_);
         dialogs_.Answers.clear();
         dialogs_.OpenedOn.clear();
     }
-    void cleanup() { SetDialogs(nullptr); }
+    void cleanup() {
+        SetDialogs(nullptr);
+        Form1 = nullptr;
+        Form7 = nullptr;
+    }
 
     void startsWithEverythingOff_data();
     void startsWithEverythingOff();
@@ -130,8 +147,12 @@ private slots:
     void colourBoxAnswersTheKeyboard_data();
     void colourBoxAnswersTheKeyboard();
     void aboutGroupHasNineLines();
+    void closingGivesTheMainWindowBack_data();
+    void closingGivesTheMainWindowBack();
+    void listShowsTheChoicesWithoutReloading();
 
-private:
+  private:
+    QTemporaryDir home_;
     TScriptedColours dialogs_;
 };
 
@@ -161,7 +182,9 @@ void TestOptionsDialog::startsWithEverythingOff() {
 
 // Picking, unticking and ticking again, row by row: only the row's own two
 // options move, and the colour survives the untick.
-void TestOptionsDialog::eachRowWritesItsOwnOptions_data() { startsWithEverythingOff_data(); }
+void TestOptionsDialog::eachRowWritesItsOwnOptions_data() {
+    startsWithEverythingOff_data();
+}
 
 void TestOptionsDialog::eachRowWritesItsOwnOptions() {
     QFETCH(int, row);
@@ -288,9 +311,64 @@ void TestOptionsDialog::aboutGroupHasNineLines() {
     QCOMPARE(lines[3]->text(), QStringLiteral("Horas de trabajo: Aprox. 28 Horas"));
     QCOMPARE(lines[5]->text(), QStringLiteral("Nº de betas realizadas: 9 Betas"));
     QCOMPARE(lines[7]->text(),
-             QStringLiteral("Principal caracteristica: No utilizacion de ningun tipo de base de datos!."));
-    QCOMPARE(lines[8]->text(), QStringLiteral("Fecha de inicio del Proyecto: 26 de Febrero de 2000."));
+             QStringLiteral(
+                 "Principal caracteristica: No utilizacion de ningun tipo de base de datos!."));
+    QCOMPARE(lines[8]->text(),
+             QStringLiteral("Fecha de inicio del Proyecto: 26 de Febrero de 2000."));
     QVERIFY(lines[4]->text().endsWith(u"37"));
+}
+
+void TestOptionsDialog::closingGivesTheMainWindowBack_data() {
+    QTest::addColumn<bool>("byButton");
+    QTest::newRow("Cerrar") << true;
+    QTest::newRow("close box") << false;
+}
+
+void TestOptionsDialog::closingGivesTheMainWindowBack() {
+    QFETCH(bool, byButton);
+    TForm1 main;
+    TForm7 options;
+    Form1 = &main;
+    Form7 = &options;
+    main.show();
+
+    main.Opciones1Click();
+    QVERIFY(!main.isEnabled());
+    QVERIFY(main.isVisible());
+    QVERIFY(options.isVisible());
+    QVERIFY(options.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    if (byButton) {
+        QTest::mouseClick(options.OutlookBtn1, Qt::LeftButton);
+    } else {
+        options.close();
+    }
+    QVERIFY(main.isEnabled());
+    QVERIFY(!options.isVisible());
+}
+
+// The list reads the options whenever it paints: a choice shows on the rows
+// already loaded, and unticking takes it away again.
+void TestOptionsDialog::listShowsTheChoicesWithoutReloading() {
+    TPlatformFile(TPlatform::plMusic).WriteTitle({"Zeta", "1", "74", "No", "PAL", "Ninguno"});
+    TForm1 main;
+    TForm7 options;
+    Form1 = &main;
+    main.resize(600, 400);
+    main.LoadPlatformList(TPlatform::plMusic);
+    QCOMPARE(main.ListModel->rowCount(), 1);
+    QWidget& rows = *main.ListView1->viewport();
+    const QRect name = main.ListView1->visualRect(main.ListModel->index(0, 0));
+    const QPoint blank(name.right() - 4, name.center().y());
+    const QColor before = rows.grab().toImage().pixelColor(blank);
+
+    const QColor picked(200, 30, 30);
+    dialogs_.Answers = {picked};
+    options.Edit2Click();
+    QCOMPARE(rows.grab().toImage().pixelColor(blank), picked);
+
+    QTest::mouseClick(options.CheckBox8, Qt::LeftButton);
+    QCOMPARE(rows.grab().toImage().pixelColor(blank), before);
 }
 
 QTEST_MAIN(TestOptionsDialog)
