@@ -1,9 +1,9 @@
 #include <QAction>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <deque>
 
+#include "main_window_fixture.h"
 #include "ui/main/dialogs.h"
 #include "ui/main/main_window.h"
 #include "ui/main/media_player.h"
@@ -11,30 +11,18 @@
 
 namespace {
 
-// Chooses files from a script and records the boxes the menu shows.
-class TScriptedDialogs : public TDialogs {
+// Chooses files from a script and remembers the filters it was given.
+class TSongChooser : public TScriptedDialogs {
   public:
     std::deque<QString> Files;
     QStringList Filters;
-    QStringList Shown;
 
-    QMessageBox::StandardButton Message(QWidget*, QMessageBox::Icon icon, const QString& caption,
-                                        const QString& text,
-                                        QMessageBox::StandardButtons) override {
-        if (icon != QMessageBox::Critical || caption != u"Discotario") {
-            qWarning("not the error box: %s", qPrintable(caption));
-        }
-        Shown << text;
-        return QMessageBox::Ok;
-    }
-    std::optional<QColor> PickColour(QWidget*, const QColor&) override { return std::nullopt; }
     QString OpenFileName(QWidget*, const QString& filter) override {
         Filters << filter;
         const QString file = Files.front();
         Files.pop_front();
         return file;
     }
-    bool SetUpPrinter(QWidget*, QPrinter&) override { return false; }
 };
 
 // Plays nothing; keeps the rules of a real playback: a refused open leaves
@@ -108,10 +96,6 @@ class TestMp3Menu : public QObject {
     Q_OBJECT
 
   private slots:
-    void initTestCase() {
-        QVERIFY(home_.isValid());
-        QDir::setCurrent(home_.path());
-    }
     void init() { SetDialogs(&dialogs_); }
     void cleanup() {
         SetDialogs(nullptr);
@@ -125,8 +109,8 @@ class TestMp3Menu : public QObject {
     void realPlaybackRefusesWhatItCannotPlay();
 
   private:
-    QTemporaryDir home_;
-    TScriptedDialogs dialogs_;
+    TDataDirectory home_;
+    TSongChooser dialogs_;
 };
 
 void TestMp3Menu::menuFollowsThePlayer_data() {
@@ -202,7 +186,13 @@ void TestMp3Menu::menuFollowsThePlayer() {
     }
     QCOMPARE(EnabledItems(form), items);
     QCOMPARE(made, calls);
-    QCOMPARE(dialogs_.Shown, errors);
+    QStringList shown;
+    for (const TShownMessage& message : dialogs_.Shown) {
+        QCOMPARE(message.Icon, QMessageBox::Critical);
+        QCOMPARE(message.Caption, QStringLiteral("Discotario"));
+        shown << message.Text;
+    }
+    QCOMPARE(shown, errors);
     for (const QString& filter : dialogs_.Filters) {
         QCOMPARE(filter, QStringLiteral("Ficheros Mp3 (*.mp3);;Todos los Ficheros  (*)"));
     }
@@ -261,7 +251,7 @@ void TestMp3Menu::realPlaybackRefusesWhatItCannotPlay_data() {
 void TestMp3Menu::realPlaybackRefusesWhatItCannotPlay() {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, exists);
-    const QString path = home_.filePath(QStringLiteral("refused.mp3"));
+    const QString path = QDir::current().filePath(QStringLiteral("refused.mp3"));
     QFile::remove(path);
     if (exists) {
         QFile file(path);
