@@ -17,14 +17,16 @@ TColourBox::TColourBox(TShows shows, const QString& name, QWidget* parent)
 
 void TColourBox::ShowColour(TColor colour) {
     shown_ = colour;
-    // A thin single line instead of the sunken frame keeps the box flat.
+    // A thin single line instead of the sunken frame keeps the box flat; it
+    // takes the highlight colour while the box has the keyboard focus.
     QString style = QStringLiteral("QLineEdit { border: 1px solid palette(mid); padding: 0px;");
     if (colour != clNone) {
         const QString name = ToQColor(colour).name();
         style += shows_ == TShows::Background ? QStringLiteral(" background-color: %1;").arg(name)
                                               : QStringLiteral(" color: %1;").arg(name);
     }
-    setStyleSheet(style + QStringLiteral(" }"));
+    setStyleSheet(style +
+                  QStringLiteral(" } QLineEdit:focus { border: 2px solid palette(highlight); }"));
 }
 
 void TColourBox::mousePressEvent(QMouseEvent* event) {

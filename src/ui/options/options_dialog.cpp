@@ -90,8 +90,8 @@ constexpr std::array<const char16_t*, 9> AboutLines{{
 }};
 
 constexpr int ColourBoxWidth = 50;
-// Two panels of captions, boxes and "Letra Negrita" fill the window's width:
-// margins stay narrow.
+// Two panels of captions, boxes and "Letra Negrita" fill the window's width,
+// and nine lines of credits most of its height: margins stay narrow.
 constexpr int Margin = 6;
 constexpr int Spacing = 4;
 
@@ -123,6 +123,8 @@ TForm7::TForm7(QWidget* parent) : QWidget(parent) {
 
     GroupBox1 = new QGroupBox(QStringLiteral("Datos del Discotario"), this);
     auto* lines = new QVBoxLayout(GroupBox1);
+    lines->setContentsMargins(Margin, Margin, Margin, Margin);
+    lines->setSpacing(2);
     for (const char16_t* line : AboutLines) {
         lines->addWidget(new QLabel(QString::fromUtf16(line), GroupBox1));
     }
@@ -132,7 +134,7 @@ TForm7::TForm7(QWidget* parent) : QWidget(parent) {
 
     auto* groups = new QVBoxLayout;
     groups->addWidget(GroupBox2);
-    groups->addWidget(GroupBox1);
+    groups->addWidget(GroupBox1, 1);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(OutlookBtn1);
     buttons->addStretch();
@@ -164,7 +166,6 @@ QGridLayout* TForm7::MakeRowsPanel(std::size_t first, std::size_t last) {
         grid->addWidget(check, line, 0);
         grid->addWidget(box, line, 1);
     }
-    grid->setRowStretch(static_cast<int>(last - first), 1);
     return grid;
 }
 
