@@ -70,7 +70,8 @@ QString EnabledItems(const TForm1& form) {
     return items;
 }
 
-// Opens the fixture song: the empty text when it opened, or why not.
+// Opens the fixture song, 0.8 s of a 440 Hz tone (sox, then lame at 32 kbit/s
+// mono): the empty text when it opened, or why not.
 QString OpenFixture(TMediaPlayback& playback) {
     try {
         playback.Open(QFINDTESTDATA("fixtures/tone.mp3"));
