@@ -6,8 +6,9 @@
 // Files go to a fresh directory below DISK_DIRECTORY (default /tmp) and, to
 // show the cost without the disk flush, below /dev/shm.
 
-#include <malloc.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,48 +16,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "heap_counter.h"
 #include "platform_file_generator.h"
 #include "store/crypt_file.h"
 #include "store/platform_file.h"
-
-// ---- Allocation counting: the live heap bytes of operator new, and their peak ----
-
-namespace {
-std::size_t liveBytes = 0;
-std::size_t peakBytes = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    void* block = std::malloc(size);
-    if (!block) {
-        throw std::bad_alloc();
-    }
-    liveBytes += ::malloc_usable_size(block);
-    peakBytes = std::max(peakBytes, liveBytes);
-    return block;
-}
-
-void operator delete(void* block) noexcept {
-    liveBytes -= ::malloc_usable_size(block);
-    std::free(block);
-}
-
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete[](void* pointer) noexcept {
-    operator delete(pointer);
-}
-void operator delete(void* pointer, std::size_t) noexcept {
-    operator delete(pointer);
-}
-void operator delete[](void* pointer, std::size_t) noexcept {
-    operator delete(pointer);
-}
 
 namespace {
 
@@ -218,6 +184,23 @@ void BenchWriteAndDelete(const char* where) {
     std::printf("\n");
 }
 
+// The floor for any in-place run: the same blocks copied to a temporary,
+// flushed and renamed over the file, with no byte changed.
+void CopyInPlace(const std::string& path) {
+    const std::string temporary = path + ".copy";
+    const int source = ::open(path.c_str(), O_RDONLY);
+    const int target = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char> block(TCryptFile::BlockSize);
+    for (ssize_t n; (n = ::read(source, block.data(), block.size())) > 0;) {
+        sink +=
+            static_cast<std::size_t>(::write(target, block.data(), static_cast<std::size_t>(n)));
+    }
+    ::fsync(target);
+    ::close(target);
+    ::close(source);
+    fs::rename(temporary, path);
+}
+
 void BenchScramble(const char* where, std::size_t megabytes, int runs) {
     const std::size_t size = megabytes << 20;
     std::string bytes(size, '\0');
@@ -245,10 +228,14 @@ void BenchScramble(const char* where, std::size_t megabytes, int runs) {
             ++direction;
         }
     }
+    TSamples copy;
+    for (int i = 0; i < runs; ++i) {
+        copy.Add(TimeMilliseconds([] { CopyInPlace(DataFile()); }));
+    }
     const double mb = double(megabytes);
-    std::printf("%-28s %4zu MB %9.0f (%5.0f) %10.0f (%5.0f)\n", where, megabytes,
+    std::printf("%-28s %4zu MB %9.0f (%5.0f) %10.0f (%5.0f) %10.0f\n", where, megabytes,
                 mb * 1000 / wall[0].Best(), mb * 1000 / cpu[0].Median(), mb * 1000 / wall[1].Best(),
-                mb * 1000 / cpu[1].Median());
+                mb * 1000 / cpu[1].Median(), mb * 1000 / copy.Best());
     fs::remove(DataFile());
 }
 
@@ -258,17 +245,17 @@ void BenchPeakMemory() {
                 "ratio");
     for (std::size_t titles : {10000u, 50000u}) {
         WriteFile(DataFile(), GeneratePlatformFile(titles));
-        const std::size_t before = liveBytes;
-        peakBytes = liveBytes;
+        const std::size_t before = LiveHeapBytes();
+        RestartHeapPeak();
         std::size_t kept = 0;
         {
             const std::vector<TTitleRecord> records = LoadList();
-            kept = liveBytes - before;
+            kept = LiveHeapBytes() - before;
             sink += records.size();
         }
         const double fileBytes = double(fs::file_size(DataFile()));
-        std::printf("%8zu %12.0f %14zu %14zu %6.2fx\n", titles, fileBytes, peakBytes - before, kept,
-                    double(peakBytes - before) / fileBytes);
+        std::printf("%8zu %12.0f %14zu %14zu %6.2fx\n", titles, fileBytes, PeakHeapBytes() - before,
+                    kept, double(PeakHeapBytes() - before) / fileBytes);
     }
 }
 
@@ -296,7 +283,7 @@ int main(int argc, char* argv[]) {
     BenchWriteAndDelete("tmpfs (flush costs nothing)");
 
     std::printf("\nScramble and Unscramble in place, MB/s: best run by the clock (by CPU time)\n");
-    std::printf("%-28s %7s %17s %18s\n", "", "size", "Scramble", "Unscramble");
+    std::printf("%-28s %7s %17s %18s %10s\n", "", "size", "Scramble", "Unscramble", "bare copy");
     BenchScramble("tmpfs", 1, 21);
     BenchScramble("tmpfs", 100, 3);
     EnterDirectory(disk.Path());

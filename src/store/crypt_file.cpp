@@ -64,6 +64,7 @@ std::uint32_t ShiftBytes(unsigned char* bytes, std::size_t size, std::uint32_t s
     };
     std::size_t i = 0;
     for (; i + GroupSize <= size; i += GroupSize) {
+#pragma GCC unroll 8
         for (unsigned k = 0; k < GroupSize; ++k) {
             shift(bytes[i + k], GroupJumps[k + 1].Apply(state));
         }
