@@ -1,6 +1,7 @@
 #include "output/print_report.h"
 
 #include <QFontMetricsF>
+#include <QPageRanges>
 #include <QPainter>
 #include <QPrinter>
 
@@ -160,10 +161,17 @@ void PrintReport(QPrinter& printer, const TReportTable& table, const TPrintSetti
         return;
     }
     painter.scale(printer.resolution() / 254.0, printer.resolution() / 254.0);
+    // The pages the person asked for in the printer dialog; none named, all.
+    const QPageRanges chosen = printer.pageRanges();
+    bool first = true;
     for (int page = 0; page < static_cast<int>(report.Pages.size()); ++page) {
-        if (page > 0) {
+        if (!chosen.isEmpty() && !chosen.contains(page + 1)) {
+            continue;
+        }
+        if (!first) {
             printer.newPage();
         }
+        first = false;
         PaintReportPage(painter, report, page, appearance);
     }
     painter.end();

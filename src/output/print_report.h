@@ -71,7 +71,8 @@ TReport LayOutReport(const TReportTable& table, const TPrintSettings& settings,
 void PaintReportPage(QPainter& painter, const TReport& report, int page,
                      const TListAppearance& appearance);
 
-// Lays out and paints the whole report on `printer`, one document, all
-// within the call. Printer, preview and PDF output all come through here.
+// Lays out the report for `printer`'s page and paints the pages chosen there
+// (all when none are), one document, all within the call. Printer, preview
+// and PDF output all come through here.
 void PrintReport(QPrinter& printer, const TReportTable& table, const TPrintSettings& settings,
                  const QDateTime& printedAt, const TListAppearance& appearance);

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPageRanges>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
@@ -23,13 +24,14 @@
 namespace {
 
 const QDateTime PrintedAt(QDate(2026, 3, 5), QTime(9, 7, 2));
-constexpr int TitleCount = 130;  // three pages of A4, two and a half of Letter
+constexpr int TitleCount = 130;  // three pages
 
 // The printer dialog: confirming sends the job to a PDF file.
 class TPdfPrinterDialog : public TDialogs {
   public:
     QString OutputFile;
     bool Confirm = true;
+    QPageRanges Pages;  // as chosen in the dialog; none named prints all
     int Shown = 0;
 
     QMessageBox::StandardButton Message(QWidget*, QMessageBox::Icon, const QString&, const QString&,
@@ -42,6 +44,9 @@ class TPdfPrinterDialog : public TDialogs {
         ++Shown;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(OutputFile);
+        printer.setPageRanges(Pages);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
         // The report insists on portrait whatever the person picks here.
         printer.setPageOrientation(QPageLayout::Landscape);
         return Confirm;
@@ -91,6 +96,8 @@ class PrintWindowTest : public QObject {
 
     void printsToTheChosenPrinter_data();
     void printsToTheChosenPrinter();
+    void printsTheChosenPages_data();
+    void printsTheChosenPages();
     void printFollowsTheDraggedColumns();
     void titleOfTheShownPlatform_data();
     void titleOfTheShownPlatform();
@@ -214,6 +221,34 @@ void PrintWindowTest::printsToTheChosenPrinter() {
         QVERIFY2(next > rowsBefore, "a page without rows");
     }
     QCOMPARE(next, TitleCount);
+}
+
+void PrintWindowTest::printsTheChosenPages_data() {
+    QTest::addColumn<QString>("ranges");
+    QTest::addColumn<QList<int>>("firstRows");
+
+    // A4 within 15 mm margins holds 56 rows under the captions, then 57 a page.
+    QTest::newRow("all") << "" << QList<int>{0, 56, 113};
+    QTest::newRow("second only") << "2" << QList<int>{56};
+    QTest::newRow("first and last") << "1,3" << QList<int>{0, 113};
+}
+
+void PrintWindowTest::printsTheChosenPages() {
+    QFETCH(QString, ranges);
+    QFETCH(QList<int>, firstRows);
+
+    WriteTitles(TPlatform::plDvd, TitleCount);
+    form1_->OutlookBtn8Click();
+    OpenPrintWindow();
+    dialogs_.Pages = QPageRanges::fromString(ranges);
+    form6_->OutlookBtn1->click();
+
+    QList<int> printed;
+    for (const QString& page : PdfPages(dialogs_.OutputFile)) {
+        const qsizetype at = page.indexOf(QStringLiteral("Titulo "));
+        printed << page.mid(at + 7, 3).toInt();
+    }
+    QCOMPARE(printed, firstRows);
 }
 
 // A dragged header moves its column on paper too, with its own colouring.
