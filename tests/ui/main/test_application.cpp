@@ -1,0 +1,98 @@
+#include <QCloseEvent>
+#include <QDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "ui/main/application.h"
+
+namespace {
+
+// A main window that writes down when it is asked to close.
+class TRecordingWindow : public QWidget {
+  public:
+    explicit TRecordingWindow(QStringList& log) : log_(log) {}
+
+  protected:
+    void closeEvent(QCloseEvent* event) override {
+        log_ << QStringLiteral("window closed");
+        event->accept();
+    }
+
+  private:
+    QStringList& log_;
+};
+
+}  // namespace
+
+// A command of the window that waits for the person in a nested event loop.
+using TWaitingCommand = std::function<void(QWidget& window)>;
+Q_DECLARE_METATYPE(TWaitingCommand)
+
+class TestApplication : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void closeWaitsForTheCommandInProgress_data() {
+        QTest::addColumn<TWaitingCommand>("command");
+        QTest::newRow("message box with OK") << TWaitingCommand([](QWidget& window) {
+            QMessageBox::warning(&window, QStringLiteral("Warning"), QStringLiteral("Texto"));
+        });
+        QTest::newRow("question without an escape button") << TWaitingCommand([](QWidget& window) {
+            QMessageBox box(QMessageBox::Question, QStringLiteral("Discotario"),
+                            QStringLiteral("¿Continuar?"), QMessageBox::Yes | QMessageBox::No,
+                            &window);
+            box.setEscapeButton(static_cast<QAbstractButton*>(nullptr));
+            box.exec();
+        });
+        QTest::newRow("dialog") << TWaitingCommand([](QWidget& window) {
+            QDialog dialog(&window);
+            dialog.exec();
+        });
+        QTest::newRow("popup menu") << TWaitingCommand([](QWidget& window) {
+            QMenu menu(&window);
+            menu.addAction(QStringLiteral("&Borrar titulo"));
+            menu.exec(window.mapToGlobal(QPoint(10, 10)));
+        });
+    }
+    void closeWaitsForTheCommandInProgress() {
+        QFETCH(TWaitingCommand, command);
+        QStringList log;
+        TRecordingWindow window(log);
+        window.show();
+        QTimer::singleShot(0, &window, [&] {
+            // The ending signal arrives while the command waits.
+            QTimer::singleShot(50, &window, [&] { CloseAndQuit(&window); });
+            command(window);
+            log << QStringLiteral("command returned");
+        });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(log, QStringList({"command returned", "window closed"}));
+    }
+
+    void closesOnlyOnce() {
+        QStringList log;
+        TRecordingWindow window(log);
+        window.show();
+        QTimer::singleShot(0, &window, [&] {
+            CloseAndQuit(&window);
+            CloseAndQuit(&window);
+        });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(log, QStringList({"window closed"}));
+    }
+
+    void bringToFrontRestoresAMinimizedWindow() {
+        QWidget window;
+        window.show();
+        window.setWindowState(Qt::WindowMinimized);
+        BringToFront(&window);
+        QVERIFY(!(window.windowState() & Qt::WindowMinimized));
+        QVERIFY(window.isVisible());
+    }
+};
+
+QTEST_MAIN(TestApplication)
+#include "test_application.moc"
