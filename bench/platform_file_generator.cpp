@@ -7,31 +7,11 @@
 namespace {
 
 // Windows-1252 bytes: "\xE1" is á, "\xF1" ñ, "\xC1" Á, "\xB4" the acute accent.
-constexpr std::array<std::string_view, 24> Words = {"Canci\xF3n",
-                                                    "\xC1guila",
-                                                    "coraz\xF3n",
-                                                    "Ni\xF1o",
-                                                    "p\xE1jaro",
-                                                    "Le\xF3n",
-                                                    "m\xFAsica",
-                                                    "Estaci\xF3n",
-                                                    "ping\xFCino",
-                                                    "Espa\xF1"
-                                                    "a",
-                                                    "Cr\xF3nicas",
-                                                    "del",
-                                                    "de",
-                                                    "la",
-                                                    "Guerra",
-                                                    "Mundo",
-                                                    "Rally",
-                                                    "Fant\xE1stico",
-                                                    "H\xE9roes",
-                                                    "\xA1Vamos!",
-                                                    "Cd\xB4s",
-                                                    "M\xE1gico",
-                                                    "Drag\xF3n",
-                                                    "s\xE9ptimo"};
+constexpr std::array<std::string_view, 24> Words = {
+    "Canci\xF3n", "\xC1guila",   "coraz\xF3n",  "Ni\xF1o",   "p\xE1jaro",   "Le\xF3n",
+    "m\xFAsica",  "Estaci\xF3n", "ping\xFCino", "Se\xF1or",  "Cr\xF3nicas", "del",
+    "de",         "la",          "Guerra",      "Mundo",     "Rally",       "Fant\xE1stico",
+    "H\xE9roes",  "\xA1Vamos!",  "Cd\xB4s",     "M\xE1gico", "Drag\xF3n",   "s\xE9ptimo"};
 constexpr std::array<std::string_view, 4> Formats = {"Ntsc", "Pal", "Secam", ""};
 constexpr std::array<std::string_view, 3> Cracks = {"No", "Si", ""};
 constexpr std::array<std::string_view, 3> Minutes = {"74 ", "80 ", ""};
