@@ -75,13 +75,17 @@ void CloseAndQuit(QWidget* window) {
     }
 }
 
+bool LoadSpanishQtTexts(QTranslator& translator) {
+    return translator.load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"),
+                           QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}
+
 int RunDiscotario(QApplication& app) {
     app.setApplicationName(ApplicationTitle());
     app.setApplicationVersion(ApplicationVersion());
     app.setWindowIcon(ApplicationIcon());
     QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"),
-                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (LoadSpanishQtTexts(qtTexts)) {
         app.installTranslator(&qtTexts);
     }
 

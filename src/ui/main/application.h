@@ -3,6 +3,7 @@
 #include <memory>
 
 class QApplication;
+class QTranslator;
 class QWidget;
 class TForm1;
 class TForm2;
@@ -16,6 +17,9 @@ class TForm7;
 // user, the seven windows, the main window shown, the event loop. Returns the
 // process's exit code.
 int RunDiscotario(QApplication& app);
+
+// Loads Qt's own texts (standard buttons and dialogs) in Spanish.
+bool LoadSpanishQtTexts(QTranslator& translator);
 
 // The seven windows, created in their fixed order (the main window's
 // FormCreate runs before the others exist) and reachable through Form1 ...

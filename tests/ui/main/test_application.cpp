@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <functional>
 
 #include "ui/main/application.h"
@@ -82,6 +83,25 @@ class TestApplication : public QObject {
         });
         QCOMPARE(QCoreApplication::exec(), 0);
         QCOMPARE(log, QStringList({"window closed"}));
+    }
+
+    void standardButtonsSpeakSpanish_data() {
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("spanish");
+        QTest::newRow("OK") << "OK"
+                            << "Aceptar";
+        QTest::newRow("Cancel") << "Cancel"
+                                << "Cancelar";
+        QTest::newRow("Yes") << "&Yes" << QStringLiteral("&Sí");
+        QTest::newRow("Close") << "Close"
+                               << "Cerrar";
+    }
+    void standardButtonsSpeakSpanish() {
+        QFETCH(QString, english);
+        QFETCH(QString, spanish);
+        QTranslator translator;
+        QVERIFY(LoadSpanishQtTexts(translator));
+        QCOMPARE(translator.translate("QPlatformTheme", english.toUtf8().constData()), spanish);
     }
 
     void bringToFrontRestoresAMinimizedWindow() {
