@@ -1,7 +1,6 @@
 #include "output/export_window.h"
 
 #include <QBoxLayout>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -11,13 +10,13 @@
 #include <vector>
 
 #include "output/export_page.h"
-#include "output/window_look.h"
 #include "store/errors.h"
 #include "ui/main/dialogs.h"
 #include "ui/main/forms.h"
 #include "ui/main/main_window.h"
 #include "ui/main/text.h"
 #include "ui/main/title_list_model.h"
+#include "ui/main/window_look.h"
 
 namespace {
 
@@ -48,7 +47,7 @@ void FillPlatformSelector(QComboBox& selector) {
 
 }  // namespace
 
-TForm4::TForm4(QWidget* parent) : QWidget(parent) {
+TForm4::TForm4(QWidget* parent) : TCommandWindow(parent) {
     setWindowTitle(QStringLiteral("Exportar a Html"));
     SetUpDialogWindow(*this, 292, 124, false);
 
@@ -104,18 +103,4 @@ void TForm4::OutlookBtn2Click() {
 
 void TForm4::OutlookBtn1Click() {
     close();
-}
-
-void TForm4::FormClose() {
-    Form1->setEnabled(true);
-}
-
-void TForm4::showEvent(QShowEvent* event) {
-    CentreOnScreen(*this);
-    QWidget::showEvent(event);
-}
-
-void TForm4::closeEvent(QCloseEvent* event) {
-    FormClose();
-    QWidget::closeEvent(event);
 }

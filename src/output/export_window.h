@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/main/command_window.h"
 
 class QComboBox;
 class QLabel;
@@ -8,7 +8,7 @@ class QLineEdit;
 class QToolButton;
 
 // "Exportar a Html": writes one platform's list as a web page.
-class TForm4 : public QWidget {
+class TForm4 : public TCommandWindow {
     Q_OBJECT
 
   public:
@@ -24,9 +24,4 @@ class TForm4 : public QWidget {
   public slots:
     void OutlookBtn2Click();
     void OutlookBtn1Click();
-    void FormClose();
-
-  protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 };

@@ -1,7 +1,6 @@
 #include "output/print_window.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,13 +12,13 @@
 #include <QVBoxLayout>
 
 #include "output/print_preview.h"
-#include "output/window_look.h"
 #include "store/platform.h"
 #include "ui/main/dialogs.h"
 #include "ui/main/forms.h"
 #include "ui/main/main_window.h"
 #include "ui/main/text.h"
 #include "ui/main/title_list_model.h"
+#include "ui/main/window_look.h"
 
 namespace {
 
@@ -72,7 +71,7 @@ TReportTable ShownTable(const TForm1& form) {
 
 }  // namespace
 
-TForm6::TForm6(QWidget* parent) : QWidget(parent) {
+TForm6::TForm6(QWidget* parent) : TCommandWindow(parent) {
     setWindowTitle(QStringLiteral("Imprimir"));
     SetUpDialogWindow(*this, 176, 192, true);
 
@@ -139,18 +138,4 @@ void TForm6::Button1Click() {
     ApplyPrintSettings();
     TPreview preview([this](QPrinter& printer) { PrintList(printer); }, this);
     preview.exec();
-}
-
-void TForm6::FormClose() {
-    Form1->setEnabled(true);
-}
-
-void TForm6::showEvent(QShowEvent* event) {
-    CentreOnScreen(*this);
-    QWidget::showEvent(event);
-}
-
-void TForm6::closeEvent(QCloseEvent* event) {
-    FormClose();
-    event->accept();
 }

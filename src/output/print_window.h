@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QWidget>
-
 #include "output/print_report.h"
+#include "ui/main/command_window.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -12,7 +11,7 @@ class QToolButton;
 
 // "Imprimir": the options of a printout of the shown list. A window of its
 // own, never a child of the main window, which it keeps disabled while open.
-class TForm6 : public QWidget {
+class TForm6 : public TCommandWindow {
     Q_OBJECT
 
   public:
@@ -40,9 +39,4 @@ class TForm6 : public QWidget {
   public slots:
     void OutlookBtn1Click();  // print
     void Button1Click();      // preview
-    void FormClose();
-
-  protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 };

@@ -1,20 +1,20 @@
 #include "output/search_window.h"
 
 #include <QBoxLayout>
-#include <QCloseEvent>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QToolButton>
 
-#include "output/window_look.h"
 #include "store/cp1252.h"
 #include "ui/main/dialogs.h"
 #include "ui/main/forms.h"
 #include "ui/main/main_window.h"
 #include "ui/main/text.h"
 #include "ui/main/title_list_model.h"
+#include "ui/main/window_look.h"
 
 std::optional<int> FirstRowStartingWith(const TTitleListModel& model, const QString& text) {
     const std::optional<std::string> prefix = ToCp1252(text);
@@ -29,7 +29,7 @@ std::optional<int> FirstRowStartingWith(const TTitleListModel& model, const QStr
     return std::nullopt;
 }
 
-TForm5::TForm5(QWidget* parent) : QWidget(parent) {
+TForm5::TForm5(QWidget* parent) : TCommandWindow(parent) {
     setWindowTitle(QStringLiteral("Buscar"));
     SetUpDialogWindow(*this, 252, 76, true);
 
@@ -81,23 +81,9 @@ void TForm5::FormActivate() {
     Edit1->setFocus();
 }
 
-void TForm5::FormClose() {
-    Form1->setEnabled(true);
-}
-
-void TForm5::showEvent(QShowEvent* event) {
-    CentreOnScreen(*this);
-    QWidget::showEvent(event);
-}
-
 void TForm5::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         FormActivate();
     }
     QWidget::changeEvent(event);
-}
-
-void TForm5::closeEvent(QCloseEvent* event) {
-    FormClose();
-    QWidget::closeEvent(event);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QWidget>
 #include <optional>
+
+#include "ui/main/command_window.h"
 
 class QFrame;
 class QLabel;
@@ -10,7 +11,7 @@ class QToolButton;
 class TTitleListModel;
 
 // "Buscar": finds a title in the shown list by the beginning of its name.
-class TForm5 : public QWidget {
+class TForm5 : public TCommandWindow {
     Q_OBJECT
 
   public:
@@ -24,12 +25,9 @@ class TForm5 : public QWidget {
   public slots:
     void OutlookBtn1Click();
     void FormActivate();
-    void FormClose();
 
   protected:
-    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 };
 
 // The first row, in the list's order, whose name begins with `text`, letter

@@ -1,12 +1,9 @@
 #include "ui/entry/entry_dialog.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 #include <QStringList>
 #include <QToolButton>
 
@@ -120,8 +117,8 @@ std::string StoreText(const QString& text) {
 }  // namespace
 
 TForm2::TForm2(QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : TCommandWindow(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                                 Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setWindowTitle(QStringLiteral("Datos"));
     // An open dialog does not keep the program running once the main window
     // has closed.
@@ -197,10 +194,6 @@ TForm2::TForm2(QWidget* parent)
     connect(ComboBox3, &QComboBox::currentTextChanged, this, &TForm2::ComboBox3Change);
     connect(OutlookBtn1, &QToolButton::clicked, this, &TForm2::OutlookBtn1Click);
     connect(OutlookBtn2, &QToolButton::clicked, this, &TForm2::OutlookBtn2Click);
-
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
 }
 
 std::array<QComboBox*, 5> TForm2::Lists() const {
@@ -333,15 +326,4 @@ void TForm2::SaveTitle(TPlatform platform, const TTitleRecord& record) {
 void TForm2::OutlookBtn2Click() {
     Form1->setEnabled(true);
     close();
-}
-
-void TForm2::FormClose() {
-    if (Form1) {
-        Form1->setEnabled(true);
-    }
-}
-
-void TForm2::closeEvent(QCloseEvent* event) {
-    FormClose();
-    event->accept();
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QWidget>
 #include <array>
 #include <optional>
 
 #include "store/platform.h"
 #include "store/platform_file.h"
+#include "ui/main/command_window.h"
 
 class QComboBox;
 class QGroupBox;
@@ -14,7 +14,7 @@ class QLineEdit;
 class QToolButton;
 
 // "Datos": enters a new title or replaces the one named by Label8.
-class TForm2 : public QWidget {
+class TForm2 : public TCommandWindow {
     Q_OBJECT
 
   public:
@@ -50,10 +50,6 @@ class TForm2 : public QWidget {
     void ComboBox3Change();
     void OutlookBtn1Click();
     void OutlookBtn2Click();
-    void FormClose();
-
-  protected:
-    void closeEvent(QCloseEvent* event) override;
 
   private:
     std::array<QComboBox*, 5> Lists() const;

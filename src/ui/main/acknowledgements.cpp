@@ -1,16 +1,11 @@
 #include "ui/main/acknowledgements.h"
 
-#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QScreen>
 #include <QStyleOptionFocusRect>
 #include <QUrl>
-
-#include "ui/main/forms.h"
-#include "ui/main/main_window.h"
 
 const char* const IdeaAuthorWebSite = "https://www.example.org/discotario/";
 
@@ -43,7 +38,7 @@ void TPictureButton::keyPressEvent(QKeyEvent* event) {
     QAbstractButton::keyPressEvent(event);
 }
 
-TForm3::TForm3(QWidget* parent) : QWidget(parent) {
+TForm3::TForm3(QWidget* parent) : TCommandWindow(parent) {
     setWindowTitle(QStringLiteral("Agradecimientos a..."));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -69,21 +64,4 @@ void TForm3::Image1Click() {
     // Nothing to report when no browser answers: the window closes anyway.
     QDesktopServices::openUrl(QUrl(QString::fromLatin1(IdeaAuthorWebSite)));
     close();
-}
-
-void TForm3::FormClose() {
-    if (Form1) {
-        Form1->setEnabled(true);
-    }
-}
-
-void TForm3::showEvent(QShowEvent* event) {
-    const QRect desktop = screen()->availableGeometry();
-    move(desktop.center() - rect().center());
-    QWidget::showEvent(event);
-}
-
-void TForm3::closeEvent(QCloseEvent* event) {
-    FormClose();
-    event->accept();
 }

@@ -2,7 +2,8 @@
 
 #include <QAbstractButton>
 #include <QPixmap>
-#include <QWidget>
+
+#include "ui/main/command_window.h"
 
 class QLabel;
 
@@ -31,7 +32,7 @@ class TPictureButton : public QAbstractButton {
 
 // "Agradecimientos a...": who had the idea of the program. Shown without
 // modality above the other windows while the main window waits disabled.
-class TForm3 : public QWidget {
+class TForm3 : public TCommandWindow {
     Q_OBJECT
 
   public:
@@ -42,9 +43,4 @@ class TForm3 : public QWidget {
 
   public slots:
     void Image1Click();
-    void FormClose();
-
-  protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 };

@@ -2,7 +2,6 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -11,11 +10,11 @@
 #include <QToolButton>
 #include <array>
 
-#include "output/window_look.h"
 #include "ui/main/appearance.h"
 #include "ui/main/dialogs.h"
 #include "ui/main/forms.h"
 #include "ui/main/main_window.h"
+#include "ui/main/window_look.h"
 #include "ui/options/colour_box.h"
 
 namespace {
@@ -105,7 +104,7 @@ void RepaintList() {
 
 }  // namespace
 
-TForm7::TForm7(QWidget* parent) : QWidget(parent) {
+TForm7::TForm7(QWidget* parent) : TCommandWindow(parent) {
     setWindowTitle(QStringLiteral("Opciones"));
     SetUpDialogWindow(*this, 583, 381, true);
 
@@ -275,19 +274,8 @@ void TForm7::OutlookBtn1Click() {
 }
 
 void TForm7::FormClose() {
-    if (Form1 == nullptr) {
-        return;
+    TCommandWindow::FormClose();
+    if (Form1) {
+        Form1->repaint();
     }
-    Form1->setEnabled(true);
-    Form1->repaint();
-}
-
-void TForm7::showEvent(QShowEvent* event) {
-    CentreOnScreen(*this);
-    QWidget::showEvent(event);
-}
-
-void TForm7::closeEvent(QCloseEvent* event) {
-    FormClose();
-    QWidget::closeEvent(event);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QColor>
-#include <QWidget>
 #include <cstddef>
+
+#include "ui/main/command_window.h"
 
 class QCheckBox;
 class QGridLayout;
@@ -13,7 +14,7 @@ class TColourBox;
 // "Opciones": colours per column of the main list and bold names. Every
 // change goes straight into ListAppearance() and shows at the list's next
 // repaint; nothing is saved.
-class TForm7 : public QWidget {
+class TForm7 : public TCommandWindow {
     Q_OBJECT
 
   public:
@@ -54,7 +55,7 @@ class TForm7 : public QWidget {
     QCheckBox* CheckBox6 = nullptr;  // Letra Negrita
 
     // Any closing: gives the main window back, repainted at once.
-    void FormClose();
+    void FormClose() override;
 
   public slots:
     void OutlookBtn1Click();
@@ -85,10 +86,6 @@ class TForm7 : public QWidget {
     void Edit11Click();
     void Edit12Click();
     void Edit13Click();
-
-  protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
   private:
     QGridLayout* MakeRowsPanel(std::size_t first, std::size_t last);

@@ -6,7 +6,7 @@
 class QToolButton;
 class QWidget;
 
-// What the small output windows share: the dialog frame kept above the other
+// What the small command windows share: the dialog frame kept above the other
 // windows, the Arial 8 pt font, flat picture buttons and their pictures.
 
 // Makes `window` a fixed-size dialog of `width` × `height` client pixels that

@@ -1,4 +1,4 @@
-#include "output/window_look.h"
+#include "ui/main/window_look.h"
 
 #include <QFont>
 #include <QScreen>

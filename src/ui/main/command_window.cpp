@@ -1,0 +1,23 @@
+#include "ui/main/command_window.h"
+
+#include <QCloseEvent>
+
+#include "ui/main/forms.h"
+#include "ui/main/main_window.h"
+#include "ui/main/window_look.h"
+
+void TCommandWindow::FormClose() {
+    if (Form1) {
+        Form1->setEnabled(true);
+    }
+}
+
+void TCommandWindow::showEvent(QShowEvent* event) {
+    CentreOnScreen(*this);
+    QWidget::showEvent(event);
+}
+
+void TCommandWindow::closeEvent(QCloseEvent* event) {
+    FormClose();
+    QWidget::closeEvent(event);
+}
