@@ -11,7 +11,7 @@
 
 #include "output/export_page.h"
 #include "output/export_window.h"
-#include "recording_dialogs.h"
+#include "scripted_dialogs.h"
 #include "ui/main/forms.h"
 #include "ui/main/main_window.h"
 #include "ui/main/title_list_model.h"
@@ -66,7 +66,7 @@ class TExportWindowTest : public QObject {
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TForm4> form4_;
-    TRecordingDialogs dialogs_;
+    TScriptedDialogs dialogs_;
 };
 
 void TExportWindowTest::init() {
@@ -76,8 +76,8 @@ void TExportWindowTest::init() {
     form4_ = std::make_unique<TForm4>();
     Form1 = form1_.get();
     Form4 = form4_.get();
-    dialogs_.Messages.clear();
-    dialogs_.onMessage = nullptr;
+    dialogs_.Shown.clear();
+    dialogs_.OnMessage = nullptr;
     SetDialogs(&dialogs_);
 }
 
@@ -156,11 +156,11 @@ void TExportWindowTest::refusals() {
 
     form4_->OutlookBtn2->click();
 
-    QCOMPARE(dialogs_.Messages.size(), 1);
-    QCOMPARE(dialogs_.Messages[0].Icon, QMessageBox::Information);
-    QCOMPARE(dialogs_.Messages[0].Caption, QStringLiteral("Information"));
-    QCOMPARE(dialogs_.Messages[0].Text, message);
-    QCOMPARE(dialogs_.Messages[0].Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(dialogs_.Shown.size(), std::size_t(1));
+    QCOMPARE(dialogs_.Shown[0].Icon, QMessageBox::Information);
+    QCOMPARE(dialogs_.Shown[0].Caption, QStringLiteral("Information"));
+    QCOMPARE(dialogs_.Shown[0].Text, message);
+    QCOMPARE(dialogs_.Shown[0].Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(form1_->Label1->text(), QStringLiteral("Label1"));
     QCOMPARE(form1_->ListModel->rowCount(), 0);
     QCOMPARE(QDir().entryList(QDir::Files), QStringList{"Musica.dat"});
@@ -218,9 +218,9 @@ void TExportWindowTest::exportsTheReloadedList() {
 
     form4_->OutlookBtn2->click();
 
-    QCOMPARE(dialogs_.Messages.size(), 1);
-    QCOMPARE(dialogs_.Messages[0].Icon, QMessageBox::Information);
-    QCOMPARE(dialogs_.Messages[0].Text, message);
+    QCOMPARE(dialogs_.Shown.size(), std::size_t(1));
+    QCOMPARE(dialogs_.Shown[0].Icon, QMessageBox::Information);
+    QCOMPARE(dialogs_.Shown[0].Text, message);
     QCOMPARE(ReadBytes(fileName), [&] {
         std::string page;
         for (const std::string& line : BuildExportPage(ExportTexts(exported), rows)) {
@@ -244,10 +244,10 @@ void TExportWindowTest::unwritablePathShowsTheErrorBox() {
 
     form4_->OutlookBtn2->click();
 
-    QCOMPARE(dialogs_.Messages.size(), 1);
-    QCOMPARE(dialogs_.Messages[0].Icon, QMessageBox::Critical);
-    QCOMPARE(dialogs_.Messages[0].Caption, QStringLiteral("Discotario"));
-    QCOMPARE(dialogs_.Messages[0].Text,
+    QCOMPARE(dialogs_.Shown.size(), std::size_t(1));
+    QCOMPARE(dialogs_.Shown[0].Icon, QMessageBox::Critical);
+    QCOMPARE(dialogs_.Shown[0].Caption, QStringLiteral("Discotario"));
+    QCOMPARE(dialogs_.Shown[0].Text,
              QStringLiteral("Cannot create file no/such/folder/lista.htm."));
     QVERIFY(form4_->isVisible());
     QCOMPARE(form1_->ListModel->rowCount(), 1);

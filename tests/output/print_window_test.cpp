@@ -15,6 +15,7 @@
 
 #include "output/print_preview.h"
 #include "output/print_window.h"
+#include "scripted_dialogs.h"
 #include "store/platform_file.h"
 #include "ui/main/dialogs.h"
 #include "ui/main/forms.h"
@@ -27,21 +28,15 @@ const QDateTime PrintedAt(QDate(2026, 3, 5), QTime(9, 7, 2));
 constexpr int TitleCount = 130;  // three pages
 
 // The printer dialog: confirming sends the job to a PDF file.
-class TPdfPrinterDialog : public TDialogs {
+class TPdfPrinterDialog : public TScriptedDialogs {
   public:
     QString OutputFile;
     bool Confirm = true;
     QPageRanges Pages;  // as chosen in the dialog; none named prints all
-    int Shown = 0;
+    int PrinterDialogsShown = 0;
 
-    QMessageBox::StandardButton Message(QWidget*, QMessageBox::Icon, const QString&, const QString&,
-                                        QMessageBox::StandardButtons) override {
-        return QMessageBox::Ok;
-    }
-    std::optional<QColor> PickColour(QWidget*, const QColor&) override { return std::nullopt; }
-    QString OpenFileName(QWidget*, const QString&) override { return {}; }
     bool SetUpPrinter(QWidget*, QPrinter& printer) override {
-        ++Shown;
+        ++PrinterDialogsShown;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(OutputFile);
         printer.setPageRanges(Pages);
@@ -188,7 +183,7 @@ void PrintWindowTest::printsToTheChosenPrinter() {
     form6_->CheckBox4->setChecked(bordersBox);
     form6_->OutlookBtn1->click();
 
-    QCOMPARE(dialogs_.Shown, 1);
+    QCOMPARE(dialogs_.PrinterDialogsShown, 1);
     QVERIFY(!form6_->isVisible());
     QVERIFY(form1_->isEnabled());
     QCOMPARE(form6_->PrintSettings.Borders, bordersBox);
@@ -305,7 +300,7 @@ void PrintWindowTest::cancellingPrintsNothing() {
     dialogs_.Confirm = false;
     form6_->OutlookBtn1->click();
 
-    QCOMPARE(dialogs_.Shown, 1);
+    QCOMPARE(dialogs_.PrinterDialogsShown, 1);
     QVERIFY(!QFile::exists(dialogs_.OutputFile));
     QVERIFY(!form6_->isVisible());
     QVERIFY(form1_->isEnabled());

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "output/search_window.h"
-#include "recording_dialogs.h"
+#include "scripted_dialogs.h"
 #include "ui/main/forms.h"
 #include "ui/main/main_window.h"
 #include "ui/main/title_list_model.h"
@@ -55,7 +55,7 @@ class TSearchWindowTest : public QObject {
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TForm5> form5_;
-    TRecordingDialogs dialogs_;
+    TScriptedDialogs dialogs_;
 };
 
 void TSearchWindowTest::init() {
@@ -65,8 +65,8 @@ void TSearchWindowTest::init() {
     form5_ = std::make_unique<TForm5>();
     Form1 = form1_.get();
     Form5 = form5_.get();
-    dialogs_.Messages.clear();
-    dialogs_.onMessage = nullptr;
+    dialogs_.Shown.clear();
+    dialogs_.OnMessage = nullptr;
     SetDialogs(&dialogs_);
     form1_->show();
 }
@@ -112,7 +112,7 @@ void TSearchWindowTest::openingWithNoPlatformShown() {
     QCOMPARE(form1_->ListModel->rowCount(), 0);
 
     form5_->OutlookBtn1->click();
-    QCOMPARE(dialogs_.Messages.size(), 1);
+    QCOMPARE(dialogs_.Shown.size(), std::size_t(1));
     QVERIFY(form5_->isVisible());
 }
 
@@ -164,12 +164,12 @@ void TSearchWindowTest::search() {
     form5_->OutlookBtn1->click();
 
     if (found.isEmpty()) {
-        QCOMPARE(dialogs_.Messages.size(), 1);
+        QCOMPARE(dialogs_.Shown.size(), std::size_t(1));
         QVERIFY(form5_->isVisible());
         QVERIFY(!form1_->isEnabled());
         return;
     }
-    QVERIFY(dialogs_.Messages.isEmpty());
+    QVERIFY(dialogs_.Shown.empty());
     QVERIFY(!form5_->isVisible());
     QVERIFY(form1_->isEnabled());
     QCOMPARE(form1_->focusWidget(), form1_->ListView1);
@@ -182,15 +182,15 @@ void TSearchWindowTest::failedSearchKeepsTheWindowOpen() {
     ShowPlayStation({"Alpha"});
     form5_->Edit1->setText(QStringLiteral("pha"));
     bool windowOpenDuringBox = false;
-    dialogs_.onMessage = [&] { windowOpenDuringBox = form5_->isVisible(); };
+    dialogs_.OnMessage = [&] { windowOpenDuringBox = form5_->isVisible(); };
 
     form5_->OutlookBtn1->click();
 
-    QCOMPARE(dialogs_.Messages.size(), 1);
-    QCOMPARE(dialogs_.Messages[0].Icon, QMessageBox::Question);
-    QCOMPARE(dialogs_.Messages[0].Caption, QStringLiteral("Confirm"));
-    QCOMPARE(dialogs_.Messages[0].Text, QStringLiteral("¡No se ha encontrado nada!"));
-    QCOMPARE(dialogs_.Messages[0].Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(dialogs_.Shown.size(), std::size_t(1));
+    QCOMPARE(dialogs_.Shown[0].Icon, QMessageBox::Question);
+    QCOMPARE(dialogs_.Shown[0].Caption, QStringLiteral("Confirm"));
+    QCOMPARE(dialogs_.Shown[0].Text, QStringLiteral("¡No se ha encontrado nada!"));
+    QCOMPARE(dialogs_.Shown[0].Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QVERIFY(windowOpenDuringBox);
     QVERIFY(form5_->isVisible());
     QVERIFY(form5_->isEnabled());

@@ -19,6 +19,7 @@
 #include <tuple>
 #include <vector>
 
+#include "scripted_dialogs.h"
 #include "store/platform.h"
 #include "store/platform_file.h"
 #include "ui/entry/entry_dialog.h"
@@ -29,28 +30,6 @@
 #include "ui/main/title_list_model.h"
 
 namespace {
-
-struct TShownBox {
-    QMessageBox::Icon Icon;
-    QString Caption;
-    QString Text;
-};
-
-// Answers every box with OK and remembers what it showed.
-class TScriptedDialogs : public TDialogs {
-  public:
-    std::vector<TShownBox> Shown;
-
-    QMessageBox::StandardButton Message(QWidget*, QMessageBox::Icon icon, const QString& caption,
-                                        const QString& text,
-                                        QMessageBox::StandardButtons) override {
-        Shown.push_back({icon, caption, text});
-        return QMessageBox::Ok;
-    }
-    std::optional<QColor> PickColour(QWidget*, const QColor&) override { return std::nullopt; }
-    QString OpenFileName(QWidget*, const QString&) override { return {}; }
-    bool SetUpPrinter(QWidget*, QPrinter&) override { return false; }
-};
 
 QString DataFile(TPlatform platform) {
     return FromCp1252(DataFileName(platform));

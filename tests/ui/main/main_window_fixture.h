@@ -7,33 +7,9 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "scripted_dialogs.h"
 #include "store/platform_file.h"
-#include "ui/main/dialogs.h"
-
-// A message box the window asked for.
-struct TShownMessage {
-    QMessageBox::Icon Icon;
-    QString Caption;
-    QString Text;
-};
-
-// Answers every box with OK and remembers what it was asked to show.
-class TScriptedDialogs : public TDialogs {
-  public:
-    std::vector<TShownMessage> Shown;
-
-    QMessageBox::StandardButton Message(QWidget*, QMessageBox::Icon icon, const QString& caption,
-                                        const QString& text,
-                                        QMessageBox::StandardButtons) override {
-        Shown.push_back({icon, caption, text});
-        return QMessageBox::Ok;
-    }
-    std::optional<QColor> PickColour(QWidget*, const QColor&) override { return std::nullopt; }
-    QString OpenFileName(QWidget*, const QString&) override { return {}; }
-    bool SetUpPrinter(QWidget*, QPrinter&) override { return false; }
-};
 
 // A fresh current directory for the data files, left again at the end.
 class TDataDirectory {

@@ -9,6 +9,7 @@
 #include <deque>
 #include <vector>
 
+#include "scripted_dialogs.h"
 #include "store/platform_file.h"
 #include "ui/main/appearance.h"
 #include "ui/main/dialogs.h"
@@ -21,18 +22,12 @@
 namespace {
 
 // Answers the colour dialog from a script and remembers the colour each
-// opening started on; any other box is a failure of the test.
-class TScriptedColours : public TDialogs {
+// opening started on; any message box is a failure of the test.
+class TScriptedColours : public TScriptedDialogs {
   public:
     std::deque<std::optional<QColor>> Answers;
     std::vector<QColor> OpenedOn;
 
-    QMessageBox::StandardButton Message(QWidget*, QMessageBox::Icon, const QString&,
-                                        const QString& text,
-                                        QMessageBox::StandardButtons) override {
-        qWarning("unexpected message box: %s", qPrintable(text));
-        return QMessageBox::Ok;
-    }
     std::optional<QColor> PickColour(QWidget*, const QColor& initial) override {
         OpenedOn.push_back(initial);
         if (Answers.empty()) {
@@ -43,8 +38,6 @@ class TScriptedColours : public TDialogs {
         Answers.pop_front();
         return answer;
     }
-    QString OpenFileName(QWidget*, const QString&) override { return {}; }
-    bool SetUpPrinter(QWidget*, QPrinter&) override { return false; }
 };
 
 using A = TListAppearance;
@@ -130,11 +123,13 @@ class TestOptionsDialog : public QObject {
         SetDialogs(&dialogs_);
         dialogs_.Answers.clear();
         dialogs_.OpenedOn.clear();
+        dialogs_.Shown.clear();
     }
     void cleanup() {
         SetDialogs(nullptr);
         Form1 = nullptr;
         Form7 = nullptr;
+        QCOMPARE(dialogs_.Shown.size(), std::size_t(0));
     }
 
     void startsWithEverythingOff_data();
