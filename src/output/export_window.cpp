@@ -59,8 +59,10 @@ TForm4::TForm4(QWidget* parent) : TCommandWindow(parent) {
     Label1->setWordWrap(true);
     Edit1 = new QLineEdit(this);
     Label1->setBuddy(Edit1);
-    OutlookBtn2 = MakePictureButton(QStringLiteral("Exportar"), ExportPicture(), this);
-    OutlookBtn1 = MakePictureButton(QStringLiteral("Cerrar"), ClosePicture(), this);
+    OutlookBtn2 = MakePictureButton(QStringLiteral("Exportar"),
+                                    ProgramPicture(QStringLiteral("export")), this);
+    OutlookBtn1 =
+        MakePictureButton(QStringLiteral("Cerrar"), ProgramPicture(QStringLiteral("close")), this);
 
     auto* fields = new QVBoxLayout;
     fields->addWidget(Label2);

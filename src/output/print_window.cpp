@@ -88,7 +88,7 @@ TForm6::TForm6(QWidget* parent) : TCommandWindow(parent) {
     Edit1->hide();
 
     OutlookBtn1 =
-        BoldButton(QStringLiteral("Imprimir"), QIcon(QStringLiteral(":/icons/print.svg")), this);
+        BoldButton(QStringLiteral("Imprimir"), ProgramPicture(QStringLiteral("print")), this);
     OutlookBtn2 = BoldButton(QStringLiteral("V. Previa"), QIcon(), this);
     connect(OutlookBtn1, &QToolButton::clicked, this, &TForm6::OutlookBtn1Click);
     connect(OutlookBtn2, &QToolButton::clicked, this, &TForm6::Button1Click);

@@ -39,7 +39,8 @@ TForm5::TForm5(QWidget* parent) : TCommandWindow(parent) {
     Edit1 = new QLineEdit(Panel1);
     Edit1->setFixedWidth(137);
     Label1->setBuddy(Edit1);
-    OutlookBtn1 = MakePictureButton(QStringLiteral("Buscar"), SearchPicture(), Panel1);
+    OutlookBtn1 = MakePictureButton(QStringLiteral("Buscar"),
+                                    ProgramPicture(QStringLiteral("search")), Panel1);
     OutlookBtn1->setFixedSize(65, 38);
 
     auto* field = new QVBoxLayout;

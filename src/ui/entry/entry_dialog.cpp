@@ -12,6 +12,7 @@
 #include "ui/main/forms.h"
 #include "ui/main/main_window.h"
 #include "ui/main/text.h"
+#include "ui/main/window_look.h"
 
 namespace {
 
@@ -74,11 +75,11 @@ QLineEdit* NewEdit(QGroupBox* box, const QString& hint) {
     return edit;
 }
 
-QToolButton* NewPictureButton(QWidget* parent, const QString& picture, const QString& name,
+QToolButton* NewPictureButton(QWidget* parent, const QIcon& picture, const QString& name,
                               int left) {
     auto* button = new QToolButton(parent);
     button->setAutoRaise(true);
-    button->setIcon(QIcon(picture));
+    button->setIcon(picture);
     button->setIconSize(QSize(20, 20));
     button->setAccessibleName(name);
     button->setGeometry(left, 175, 75, 26);
@@ -173,10 +174,10 @@ TForm2::TForm2(QWidget* parent)
     AddLabel(GroupBox1, QStringLiteral("Crack"), ComboBox6, rightLabelsLeft, Qt::AlignRight);
     AddLabel(GroupBox1, QStringLiteral("Otros"), Edit2, labelsLeft, Qt::AlignLeft);
 
-    OutlookBtn1 =
-        NewPictureButton(this, QStringLiteral(":/icons/save.svg"), QStringLiteral("Guardar"), 117);
-    OutlookBtn2 =
-        NewPictureButton(this, QStringLiteral(":/icons/close.svg"), QStringLiteral("Cerrar"), 200);
+    OutlookBtn1 = NewPictureButton(this, ProgramPicture(QStringLiteral("save")),
+                                   QStringLiteral("Guardar"), 117);
+    OutlookBtn2 = NewPictureButton(this, ProgramPicture(QStringLiteral("close")),
+                                   QStringLiteral("Cerrar"), 200);
     OutlookBtn2->setToolTip(QStringLiteral("Cerrar"));
 
     Label8 = new QLabel(this);

@@ -2,16 +2,11 @@
 
 #include <memory>
 
+#include "ui/main/forms.h"
+
 class QApplication;
 class QTranslator;
 class QWidget;
-class TForm1;
-class TForm2;
-class TForm3;
-class TForm4;
-class TForm5;
-class TForm6;
-class TForm7;
 
 // The program from start to end, in the current directory: one instance per
 // user, the seven windows, the main window shown, the event loop. Returns the

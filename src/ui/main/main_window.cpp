@@ -28,6 +28,7 @@
 #include "ui/main/text.h"
 #include "ui/main/title_list_delegate.h"
 #include "ui/main/title_list_model.h"
+#include "ui/main/window_look.h"
 
 namespace {
 
@@ -59,15 +60,11 @@ QString ClockFormat() {
     return format.trimmed();
 }
 
-QIcon Picture(const QString& name) {
-    return QIcon(QStringLiteral(":/icons/%1.svg").arg(name));
-}
-
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), Cryp(ProgramCryptFile()) {
     setWindowTitle(ApplicationTitle());
-    setWindowIcon(Picture(QStringLiteral("discotario")));
+    setWindowIcon(ApplicationIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -98,8 +95,8 @@ TForm1::~TForm1() = default;
 void TForm1::CreateMenus() {
     const auto addItem = [this](QMenu* menu, const QString& caption, const QString& icon,
                                 void (TForm1::*handler)()) {
-        QAction* item =
-            icon.isEmpty() ? menu->addAction(caption) : menu->addAction(Picture(icon), caption);
+        QAction* item = icon.isEmpty() ? menu->addAction(caption)
+                                       : menu->addAction(ProgramPicture(icon), caption);
         connect(item, &QAction::triggered, this, handler);
         return item;
     };
@@ -156,7 +153,7 @@ QToolButton* TForm1::AddToolButton(QToolBar* toolbar, const QString& icon, const
     button->setAutoRaise(true);
     button->setText(caption);
     if (!icon.isEmpty()) {
-        button->setIcon(Picture(icon));
+        button->setIcon(ProgramPicture(icon));
     }
     button->setToolButtonStyle(caption.isEmpty() ? Qt::ToolButtonIconOnly
                                : icon.isEmpty()  ? Qt::ToolButtonTextOnly

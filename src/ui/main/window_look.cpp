@@ -39,12 +39,6 @@ QToolButton* MakePictureButton(const QString& caption, const QIcon& picture, QWi
     return button;
 }
 
-QIcon ExportPicture() {
-    return QIcon(QStringLiteral(":/icons/export.svg"));
-}
-QIcon ClosePicture() {
-    return QIcon(QStringLiteral(":/icons/close.svg"));
-}
-QIcon SearchPicture() {
-    return QIcon(QStringLiteral(":/icons/search.svg"));
+QIcon ProgramPicture(const QString& name) {
+    return QIcon(QStringLiteral(":/icons/%1.svg").arg(name));
 }

@@ -20,7 +20,6 @@ void CentreOnScreen(QWidget& window);
 // the name a screen reader speaks.
 QToolButton* MakePictureButton(const QString& caption, const QIcon& picture, QWidget* parent);
 
-// The program's own pictures, the same the toolbar shows.
-QIcon ExportPicture();
-QIcon ClosePicture();
-QIcon SearchPicture();
+// One of the program's own pictures by its name ("export", "close"...): the
+// toolbar and the command windows show the same ones.
+QIcon ProgramPicture(const QString& name);

@@ -128,7 +128,8 @@ TForm7::TForm7(QWidget* parent) : TCommandWindow(parent) {
         lines->addWidget(new QLabel(QString::fromUtf16(line), GroupBox1));
     }
 
-    OutlookBtn1 = MakePictureButton(QStringLiteral("Cerrar"), ClosePicture(), this);
+    OutlookBtn1 =
+        MakePictureButton(QStringLiteral("Cerrar"), ProgramPicture(QStringLiteral("close")), this);
     connect(OutlookBtn1, &QToolButton::clicked, this, &TForm7::OutlookBtn1Click);
 
     auto* groups = new QVBoxLayout;
