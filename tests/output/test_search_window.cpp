@@ -230,4 +230,4 @@ void TSearchWindowTest::foundRowIsScrolledIntoView() {
 }
 
 QTEST_MAIN(TSearchWindowTest)
-#include "search_window_test.moc"
+#include "test_search_window.moc"

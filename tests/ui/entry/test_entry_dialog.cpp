@@ -710,4 +710,4 @@ class TEntryDialogTest : public QObject {
 };
 
 QTEST_MAIN(TEntryDialogTest)
-#include "entry_dialog_test.moc"
+#include "test_entry_dialog.moc"

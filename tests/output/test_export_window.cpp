@@ -255,4 +255,4 @@ void TExportWindowTest::unwritablePathShowsTheErrorBox() {
 }
 
 QTEST_MAIN(TExportWindowTest)
-#include "export_window_test.moc"
+#include "test_export_window.moc"

@@ -245,4 +245,4 @@ void TExportPageTest::unwritablePathIsACreateError() {
 }
 
 QTEST_GUILESS_MAIN(TExportPageTest)
-#include "export_page_test.moc"
+#include "test_export_page.moc"

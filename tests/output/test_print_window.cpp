@@ -345,4 +345,4 @@ void PrintWindowTest::previewShowsThePagesAndKeepsTheWindow() {
 }
 
 QTEST_MAIN(PrintWindowTest)
-#include "print_window_test.moc"
+#include "test_print_window.moc"

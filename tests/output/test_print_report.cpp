@@ -253,4 +253,4 @@ void PrintReportTest::cellColours() {
 }
 
 QTEST_MAIN(PrintReportTest)
-#include "print_report_test.moc"
+#include "test_print_report.moc"
