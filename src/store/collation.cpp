@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -152,25 +153,38 @@ constexpr std::array<TCollationEntry, 256> MakeTable() {
 
 constexpr std::array<TCollationEntry, 256> CollationTable = MakeTable();
 
-// Walks the collation elements of a name one level at a time.
-class TElementCursor {
-  public:
-    explicit TElementCursor(std::string_view text) : text_(text) {}
+// Moves the weights [begin, end) of a level to `out`, followed by its 0 end.
+// The accent and case levels are only reached by names of equal base letters,
+// whose levels are equally long; dropping their trailing lowest weight (1) then
+// keeps the order, as the 0 still sorts below every weight. It makes most keys
+// far shorter: plain lower-case names have no such levels at all.
+char* MoveTrimmedLevel(char* out, const char* begin, const char* end) {
+    while (end != begin && end[-1] == 1) {
+        --end;
+    }
+    const auto size = static_cast<std::size_t>(end - begin);
+    std::memmove(out, begin, size);  // the level may move onto itself
+    out += size;
+    *out++ = 0;
+    return out;
+}
 
-    // The next element's entry and which of its primaries it is, or false
-    // at the end.
-    bool Next(const TCollationEntry*& entry, int& part) {
+// Walks the base letters of a name, one collation element at a time.
+class TPrimaryCursor {
+  public:
+    explicit TPrimaryCursor(std::string_view text) : text_(text) {}
+
+    // The next element's base letter weight, or 0 at the end.
+    int Next() {
         while (index_ < text_.size()) {
             const auto& current = CollationTable[static_cast<unsigned char>(text_[index_])];
             if (part_ < current.count) {
-                entry = &current;
-                part = part_++;
-                return true;
+                return current.primary[part_++];
             }
             ++index_;
             part_ = 0;
         }
-        return false;
+        return 0;
     }
 
   private:
@@ -179,54 +193,66 @@ class TElementCursor {
     int part_ = 0;
 };
 
-template <typename Weight>
-int CompareLevel(std::string_view a, std::string_view b, Weight weight) {
-    TElementCursor left(a);
-    TElementCursor right(b);
+// The first level of the two names' keys compared without building them: it
+// stops at the first differing base letter, where most comparisons end.
+int ComparePrimaryWeights(std::string_view a, std::string_view b) {
+    TPrimaryCursor left(a);
+    TPrimaryCursor right(b);
     for (;;) {
-        const TCollationEntry* leftEntry = nullptr;
-        const TCollationEntry* rightEntry = nullptr;
-        int leftPart = 0;
-        int rightPart = 0;
-        const bool hasLeft = left.Next(leftEntry, leftPart);
-        const bool hasRight = right.Next(rightEntry, rightPart);
-        if (!hasLeft || !hasRight) {
-            return static_cast<int>(hasLeft) - static_cast<int>(hasRight);
-        }
-        const int difference = weight(*leftEntry, leftPart) - weight(*rightEntry, rightPart);
-        if (difference != 0) {
-            return difference;
+        const int leftWeight = left.Next();
+        const int rightWeight = right.Next();
+        if (leftWeight != rightWeight || leftWeight == 0) {
+            return leftWeight - rightWeight;
         }
     }
 }
 
 }  // namespace
 
+char* WriteTitleSortKey(char* out, std::string_view name) {
+    // One pass writes the three levels into separate room, each byte's two
+    // elements written always and the second kept only for letters such as
+    // "æ", which spares a branch per byte; the accent and case levels then
+    // move up behind the base letters. Their weights are raised by one,
+    // leaving 0 to end a level.
+    const std::size_t levelRoom = 2 * name.size() + 1;
+    char* primary = out;
+    char* const accents = out + levelRoom;
+    char* const cases = accents + levelRoom;
+    char* accent = accents;
+    char* letterCase = cases;
+    for (const char c : name) {
+        const auto& entry = CollationTable[static_cast<unsigned char>(c)];
+        primary[0] = static_cast<char>(entry.primary[0]);
+        primary[1] = static_cast<char>(entry.primary[1]);
+        accent[0] = accent[1] = static_cast<char>(entry.accent + 1);
+        letterCase[0] = letterCase[1] = static_cast<char>(entry.upper + 1);
+        primary += entry.count;
+        accent += entry.count;
+        letterCase += entry.count;
+    }
+    // Every level ends in a 0, below every weight, so a name that runs out
+    // first sorts first.
+    out = primary;
+    *out++ = 0;
+    out = MoveTrimmedLevel(out, accents, accent);
+    out = MoveTrimmedLevel(out, cases, letterCase);
+    return std::copy(name.begin(), name.end(), out);
+}
+
+std::string TitleSortKey(std::string_view name) {
+    std::string key(MaxTitleSortKeySize(name.size()), '\0');
+    key.resize(static_cast<std::size_t>(WriteTitleSortKey(key.data(), name) - key.data()));
+    return key;
+}
+
 int CompareTitleNames(std::string_view a, std::string_view b) {
     // Equal leading bytes weigh the same at every level.
     const auto common = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
     a.remove_prefix(static_cast<std::size_t>(common.first - a.begin()));
     b.remove_prefix(static_cast<std::size_t>(common.second - b.begin()));
-    // Most names differ in the base letter at the first differing byte.
-    if (!a.empty() && !b.empty()) {
-        const auto& first = CollationTable[static_cast<unsigned char>(a.front())];
-        const auto& second = CollationTable[static_cast<unsigned char>(b.front())];
-        if (first.count != 0 && second.count != 0 && first.primary[0] != second.primary[0]) {
-            return first.primary[0] - second.primary[0];
-        }
-    }
-    if (const int byBase = CompareLevel(a, b, [](const TCollationEntry& e, int part) {
-            return static_cast<int>(e.primary[part]);
-        })) {
+    if (const int byBase = ComparePrimaryWeights(a, b)) {
         return byBase;
     }
-    if (const int byAccent = CompareLevel(
-            a, b, [](const TCollationEntry& e, int) { return static_cast<int>(e.accent); })) {
-        return byAccent;
-    }
-    if (const int byCase = CompareLevel(
-            a, b, [](const TCollationEntry& e, int) { return static_cast<int>(e.upper); })) {
-        return byCase;
-    }
-    return a.compare(b);
+    return TitleSortKey(a).compare(TitleSortKey(b));
 }

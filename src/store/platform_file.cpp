@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 
 #include "store/atomic_file.h"
@@ -448,21 +449,54 @@ void TPlatformFile::ReplaceTitle(std::string_view oldName, const TTitleRecord& r
     Store(path_, text);
 }
 
-void SortByName(std::vector<TTitleRecord>& titles) {
-    // Sorting compact (name, position) pairs and then moving each record once
-    // is several times faster than moving six strings at every step.
-    std::vector<std::pair<std::string_view, std::size_t>> order;
-    order.reserve(titles.size());
-    for (std::size_t i = 0; i < titles.size(); ++i) {
-        order.emplace_back(titles[i].Name, i);
+namespace {
+
+// A title's place in the name order: the first bytes of its sort key, read as
+// one number, decide most comparisons without reading the key itself.
+struct TSortEntry {
+    std::uint64_t head;
+    std::string_view key;
+    std::size_t position;
+
+    TSortEntry(std::string_view sortKey, std::size_t titlePosition)
+        : head(0), key(sortKey), position(titlePosition) {
+        for (std::size_t byte = 0; byte < sizeof head; ++byte) {
+            head = head << 8 | (byte < key.size() ? static_cast<unsigned char>(key[byte]) : 0u);
+        }
     }
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-        return CompareTitleNames(a.first, b.first) < 0;
-    });
+
+    bool operator<(const TSortEntry& other) const {
+        return head != other.head ? head < other.head : key < other.key;
+    }
+};
+
+}  // namespace
+
+void SortByName(std::vector<TTitleRecord>& titles) {
+    // The keys are built once into one buffer, so the sort reads neighbouring
+    // memory rather than names scattered over the heap.
+    std::size_t room = 0;
+    for (const auto& title : titles) {
+        room += MaxTitleSortKeySize(title.Name.size());
+    }
+    auto keys = std::make_unique_for_overwrite<char[]>(room);
+    std::vector<TSortEntry> order;
+    order.reserve(titles.size());
+    char* end = keys.get();
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        char* const start = end;
+        end = WriteTitleSortKey(start, titles[i].Name);
+        order.emplace_back(std::string_view(start, static_cast<std::size_t>(end - start)), i);
+    }
+    std::stable_sort(order.begin(), order.end());
+    // Only the positions are needed from here on; the records need the room.
+    keys.reset();
+    // Moving each record once is several times faster than moving six
+    // strings at every step of the sort.
     std::vector<TTitleRecord> sorted;
     sorted.reserve(titles.size());
-    for (const auto& [name, position] : order) {
-        sorted.push_back(std::move(titles[position]));
+    for (const auto& entry : order) {
+        sorted.push_back(std::move(titles[entry.position]));
     }
     titles = std::move(sorted);
 }

@@ -1,6 +1,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +11,7 @@
 
 #include "replace_steps.h"
 #include "store/atomic_file.h"
+#include "store/collation.h"
 #include "store/errors.h"
 #include "store/platform_file.h"
 
@@ -532,6 +535,43 @@ class PlatformFileTest : public QObject {
             order.push_back(title.Name + "/" + title.CdCount);
         }
         QCOMPARE(order, (std::vector<std::string>{"\xC1guila/2", "alfa/4", "beta/1", "beta/3"}));
+    }
+
+    // Names alike in their first bytes, names shorter than them and names told
+    // apart only by an ignored byte, every one twice: the list keeps the order
+    // of single comparisons, equal names in file order.
+    void sortByNameFollowsComparisonOfNames() {
+        const char* const names[] = {"Final Fantasy VII",
+                                     "final fantasy vii",
+                                     "Final Fantasy 7",
+                                     "FINAL FANTASY VII",
+                                     "Final Fantasy",
+                                     "Final fantasy VII ",
+                                     "Final Fant\xE1sy VII",
+                                     "Final",
+                                     "Fin",
+                                     "F",
+                                     "",
+                                     "final",
+                                     "\xC1guila",
+                                     "aguila",
+                                     "Final Fantasy VIII",
+                                     "Final  Fantasy",
+                                     "Final Fantasy\x02",
+                                     "Final Fantasy\x01"};
+        std::vector<TTitleRecord> titles;
+        for (const char* cds : {"1", "2"}) {
+            for (const char* name : names) {
+                titles.push_back(Record(name, cds, "", "", "", ""));
+            }
+        }
+        std::vector<TTitleRecord> expected = titles;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const TTitleRecord& a, const TTitleRecord& b) {
+                             return CompareTitleNames(a.Name, b.Name) < 0;
+                         });
+        SortByName(titles);
+        QCOMPARE(titles, expected);
     }
 
     void twoFilesSeeEachOthersWrites() {
