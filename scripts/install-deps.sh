@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-translations-l10n libqt6svg6
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-    xvfb xauth poppler-utils lame
+    xvfb xauth poppler-utils
     fonts-liberation2
 )
 
