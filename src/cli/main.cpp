@@ -319,8 +319,19 @@ const TCommand* FindCommand(std::string_view name) {
     return nullptr;
 }
 
-bool WantsHelp(const std::vector<std::string>& words) {
-    return std::find(words.begin(), words.end(), "--help") != words.end();
+// "--help" where an option may stand: not as an option's value, nor after
+// "--", where it is a name or a file like any other.
+bool WantsHelp(const TCommand& command, const std::vector<std::string>& words) {
+    for (std::size_t i = 0; i < words.size() && words[i] != "--"; ++i) {
+        if (words[i] == "--help") {
+            return true;
+        }
+        if (std::find(command.Options.begin(), command.Options.end(), words[i]) !=
+            command.Options.end()) {
+            ++i;
+        }
+    }
+    return false;
 }
 
 TCommandLine ParseCommandLine(const TCommand& command, const std::vector<std::string>& words) {
@@ -364,7 +375,7 @@ int Execute(const std::vector<std::string>& words) {
         return ExitUsage;
     }
     const std::vector<std::string> rest(words.begin() + 1, words.end());
-    if (WantsHelp(rest)) {
+    if (WantsHelp(*command, rest)) {
         std::cout << CommandHelp(*command);
         return ExitSuccess;
     }

@@ -217,6 +217,16 @@ void TestCli::run_data() {
     QTest::newRow("put with an option lacking its value")
         << QStringList{"put", "psx", "Aventura", "--cds"} << noEnv << Example << 2 << QByteArray()
         << QByteArray("Option --cds needs a value") << Example;
+    QTest::newRow("put with --help as a value")
+        << QStringList{"put", "psx", "Aventura", "--others", "--help"} << noEnv << Absent << 0
+        << QByteArray() << QByteArray()
+        << DataFile({"[Lista]", "Aventura=", "[Aventura]", "Nombre=Aventura",
+                     "Categoria=", "Desarrollador=", "Comentarios=--help", "Parche=", "Minutos="});
+    QTest::newRow("put of a name after --")
+        << QStringList{"put", "psx", "--", "--help"} << noEnv << Absent << 0 << QByteArray()
+        << QByteArray()
+        << DataFile({"[Lista]", "--help=", "[--help]", "Nombre=--help",
+                     "Categoria=", "Desarrollador=", "Comentarios=", "Parche=", "Minutos="});
     QTest::newRow("put onto a file that cannot be replaced")
         << QStringList{"put", "psx", "Aventura"} << noEnv << Blocked << 1 << QByteArray()
         << QByteArray("Unable to write to ") << Blocked;
