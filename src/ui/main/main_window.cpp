@@ -433,6 +433,14 @@ void TForm1::DeleteSelectedTitle() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    // The window manager offers the close box even while a command window
+    // keeps this one disabled; closing then would scramble the files under
+    // that window and leave it running. The program's own closing (an ending
+    // session or signal) is not spontaneous and still goes through.
+    if (event->spontaneous() && !isEnabled()) {
+        event->ignore();
+        return;
+    }
     if (!ending_) {
         FormCloseQuery();
         ending_ = true;

@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
@@ -385,13 +387,22 @@ class TestMainWindow : public QObject {
 
     void endingScramblesOnce_data() {
         QTest::addColumn<QString>("ending");
-        QTest::newRow("close box") << "close";
-        QTest::newRow("Salir") << "salir";
-        QTest::newRow("Salir, then the window closes") << "salir close";
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("close box") << "close" << true;
+        QTest::newRow("Salir") << "salir" << true;
+        QTest::newRow("Salir, then the window closes") << "salir close" << true;
+        QTest::newRow("title bar's close box") << "closebox" << true;
+        // A command window keeps the main window disabled: its close box
+        // must not end the program under that window.
+        QTest::newRow("title bar's close box while disabled") << "disable closebox" << false;
+        QTest::newRow("title bar's close box once enabled again")
+            << "disable closebox enable closebox" << true;
+        QTest::newRow("ending signal while disabled") << "disable close" << true;
     }
 
     void endingScramblesOnce() {
         QFETCH(QString, ending);
+        QFETCH(bool, ends);
         TDataDirectory data;
         WritePlainFiles();
         const std::map<QString, std::string> plain = DataFiles();
@@ -402,11 +413,22 @@ class TestMainWindow : public QObject {
         for (const QString& step : ending.split(u' ')) {
             if (step == u"close") {
                 QVERIFY(form.close());
+            } else if (step == u"closebox") {
+                // What the window manager delivers for the close box or Alt+F4.
+                QCloseEvent closeBox;
+                QCoreApplication::sendEvent(form.windowHandle(), &closeBox);
+            } else if (step == u"disable" || step == u"enable") {
+                form.setEnabled(step == u"enable");
             } else {
                 form.Salir1->trigger();
             }
         }
 
+        QCOMPARE(form.isVisible(), !ends || ending == u"salir");
+        if (!ends) {
+            QCOMPARE(DataFiles(), plain);
+            return;
+        }
         QVERIFY(DataFiles() != plain);
         TCryptFile cryp = ProgramCryp();
         UnscrambleDataFiles(cryp);
