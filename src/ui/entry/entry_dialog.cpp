@@ -121,9 +121,6 @@ TForm2::TForm2(QWidget* parent)
     : TCommandWindow(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                                  Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setWindowTitle(QStringLiteral("Datos"));
-    // An open dialog does not keep the program running once the main window
-    // has closed.
-    setAttribute(Qt::WA_QuitOnClose, false);
     setFont(ArialFont(8));
     setFixedSize(289, 206);
 

@@ -6,6 +6,12 @@
 #include "ui/main/main_window.h"
 #include "ui/main/window_look.h"
 
+// Only the main window keeps the program running: closing it ends the
+// program even while a command window is still on screen.
+TCommandWindow::TCommandWindow(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {
+    setAttribute(Qt::WA_QuitOnClose, false);
+}
+
 void TCommandWindow::FormClose() {
     if (Form1) {
         Form1->setEnabled(true);

@@ -9,7 +9,7 @@ class TCommandWindow : public QWidget {
     Q_OBJECT
 
   public:
-    using QWidget::QWidget;
+    explicit TCommandWindow(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
 
   public slots:
     // Runs on every closing: enables the main window again. Windows that have

@@ -17,6 +17,7 @@
 #include "main_window_fixture.h"
 #include "store/crypt_file.h"
 #include "store/platform.h"
+#include "ui/main/command_window.h"
 #include "ui/main/main_window.h"
 #include "ui/main/text.h"
 #include "ui/main/title_list_model.h"
@@ -433,6 +434,21 @@ class TestMainWindow : public QObject {
         TCryptFile cryp = ProgramCryp();
         UnscrambleDataFiles(cryp);
         QCOMPARE(DataFiles(), plain);
+    }
+
+    // A command window can still be on screen when the main window closes
+    // (the edit dialog's "Cerrar" enables the main window under the export
+    // window): the program ends all the same.
+    void closingTheMainWindowEndsTheProgram() {
+        TDataDirectory data;
+        TForm1 form;
+        TCommandWindow commandWindow;
+        form.show();
+        commandWindow.show();
+        QTimer::singleShot(0, &form, [&] { QVERIFY(form.close()); });
+        QTimer::singleShot(5000, &form, [] { QCoreApplication::exit(1); });
+
+        QCOMPARE(QCoreApplication::exec(), 0);
     }
 
     void dateStaysClockGoesOn() {
