@@ -57,11 +57,29 @@ void AddLabel(QGroupBox* box, const QString& text, QWidget* field, int left,
     label->setBuddy(field);
 }
 
+// A stored value is one line of its file, so a one-line field keeps only the
+// first line of a pasted text, as one-line fields on Windows do.
+QString FirstLine(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' || text[i] == u'\n') {
+            return text.left(i);
+        }
+    }
+    return text;
+}
+
 QComboBox* NewList(QGroupBox* box, const QStringList& items, const QString& hint) {
     auto* list = new QComboBox(box);
     UseFieldType(list);
     // A typed value is the field's text only; it never joins the items.
     list->setInsertPolicy(QComboBox::NoInsert);
+    // Followed through the list's own signal: its text field is made anew
+    // whenever the list turns editable.
+    QObject::connect(list, &QComboBox::editTextChanged, list, [list](const QString& text) {
+        if (const QString line = FirstLine(text); line != text) {
+            list->setEditText(line);
+        }
+    });
     list->addItems(items);
     list->setCurrentIndex(-1);
     list->setToolTip(hint);
@@ -72,6 +90,11 @@ QLineEdit* NewEdit(QGroupBox* box, const QString& hint) {
     auto* edit = new QLineEdit(box);
     UseFieldType(edit);
     edit->setToolTip(hint);
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& text) {
+        if (const QString line = FirstLine(text); line != text) {
+            edit->setText(line);
+        }
+    });
     return edit;
 }
 

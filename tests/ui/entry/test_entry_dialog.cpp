@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -695,6 +696,24 @@ class TEntryDialogTest : public QObject {
         QVERIFY(form2_->isVisible());
         QCOMPARE(FileBytes(TPlatform::plPlayStation), before);
         QCOMPARE(QDir().entryList(QDir::Files), QStringList{DataFile(TPlatform::plPlayStation)});
+    }
+
+    // Pasting a text of several lines keeps its first line, in plain fields
+    // and in editable lists alike, so the title still saves.
+    void pastedLinesKeepTheFirst() {
+        EditStoredTitle(TPlatform::plPlayStation, FullTitle("Titulo"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("copia\r\nsegunda linea"));
+        form2_->Edit2->clear();
+        form2_->Edit2->paste();
+        QGuiApplication::clipboard()->setText(QStringLiteral("90\nminutos"));
+        form2_->ComboBox5->clearEditText();
+        form2_->ComboBox5->lineEdit()->paste();
+        QCOMPARE(form2_->Edit2->text(), QStringLiteral("copia"));
+        QCOMPARE(form2_->ComboBox5->currentText(), QStringLiteral("90"));
+        ClickSave();
+
+        VerifyClosedAfterSave();
+        VerifyShows(TPlatform::plPlayStation, {{"Titulo", "3", "90", "Si", "Pal", "copia"}});
     }
 
     void unstorableTypedValueIsRefused() {
