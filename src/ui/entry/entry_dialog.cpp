@@ -331,7 +331,7 @@ void TForm2::SaveTitle(TPlatform platform, const TTitleRecord& record) {
     const std::optional<TPlatform> shown = Form1->ShownPlatform();
     Form1->ClearPlatformList();
     try {
-        TPlatformFile(platform).ReplaceTitle(StoreText(Label8->text()), record);
+        Form1->PlatformFile(platform).ReplaceTitle(StoreText(Label8->text()), record);
     } catch (const TStoreError& error) {
         if (shown) {
             Form1->LoadPlatformList(*shown);

@@ -19,7 +19,7 @@ void TForm1::ListView11DblClick() {
     if (!platform) {
         return;
     }
-    const TTitleRecord record = TPlatformFile(*platform).ReadTitle(*name, "");
+    const TTitleRecord record = PlatformFile(*platform).ReadTitle(*name, "");
     Form2->FillForEdit(*platform, FromCp1252(*name), record);
     Form2->ShowOnTop();
 }

@@ -296,7 +296,7 @@ TMediaPlayback& TForm1::MediaPlayer1() {
 }
 
 void TForm1::LoadPlatformList(TPlatform platform) {
-    std::vector<TTitleRecord> titles = TPlatformFile(platform).ReadAllTitles("No encontrado!");
+    std::vector<TTitleRecord> titles = PlatformFile(platform).ReadAllTitles("No encontrado!");
     SortByName(titles);
     Label1->setText(FromCp1252(MarkerCode(platform)));
     ListModel->SetTitles(std::move(titles));
@@ -337,12 +337,24 @@ void TForm1::SelectRow(int row) {
 }
 
 void TForm1::FormCreate() {
-    UnscrambleDataFiles(Cryp);
+    unscrambling_ = std::async(std::launch::async, [this] { UnscrambleDataFiles(Cryp); });
     StatusPanel[2]->setText(QStringLiteral("Hoy es ") +
                             QLocale::system().toString(Now().date(), QLocale::LongFormat));
 }
 
+void TForm1::WaitForDataFiles() {
+    if (unscrambling_.valid()) {
+        unscrambling_.get();
+    }
+}
+
+TPlatformFile TForm1::PlatformFile(TPlatform platform) {
+    WaitForDataFiles();
+    return TPlatformFile(platform);
+}
+
 bool TForm1::FormCloseQuery() {
+    WaitForDataFiles();
     ScrambleDataFiles(Cryp);
     return true;
 }
@@ -356,6 +368,7 @@ void TForm1::Timer1Timer() {
 }
 
 void TForm1::Salir1Click() {
+    WaitForDataFiles();
     ScrambleDataFiles(Cryp);
     ending_ = true;
     // exit(), unlike quit(), ends the loop without closing the windows first.
@@ -424,12 +437,21 @@ void TForm1::DeleteSelectedTitle() {
         return;
     }
     try {
-        TPlatformFile(*platform).DeleteTitle(*name);
+        PlatformFile(*platform).DeleteTitle(*name);
     } catch (const TStoreError& error) {
         ShowErrorMessage(this, QString::fromUtf8(error.what()));
         return;
     }
     ShowPlatform(*platform);
+}
+
+bool TForm1::event(QEvent* event) {
+    // Once the window is on screen, the rest of the unscrambling is awaited
+    // before anything else is handled.
+    if (event->type() == QEvent::Paint && unscrambling_.valid()) {
+        QMetaObject::invokeMethod(this, &TForm1::WaitForDataFiles, Qt::QueuedConnection);
+    }
+    return QMainWindow::event(event);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QMainWindow>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,8 +93,14 @@ class TForm1 : public QMainWindow {
     // Selects exactly one row and scrolls it into view.
     void SelectRow(int row);
 
+    // Starts unscrambling the data files on a second thread, so the window
+    // shows while they are rewritten; every use of a file waits for it.
     void FormCreate();
     bool FormCloseQuery();
+    // Returns once the start's unscrambling is over.
+    void WaitForDataFiles();
+    // The platform's data file, once the start has made it readable.
+    TPlatformFile PlatformFile(TPlatform platform);
 
   public slots:
     void FormActivate();
@@ -132,6 +139,7 @@ class TForm1 : public QMainWindow {
     void Parar1Click();
 
   protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -149,6 +157,8 @@ class TForm1 : public QMainWindow {
     void DeleteSelectedTitle();
 
     std::unique_ptr<TMediaPlayback> mediaPlayer_;
+    // The start's unscrambling; it alone uses Cryp until it is over.
+    std::future<void> unscrambling_;
     // Set once "Salir" has scrambled the files, so a late close does not
     // scramble them a second time.
     bool ending_ = false;

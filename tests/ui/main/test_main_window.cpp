@@ -380,7 +380,12 @@ class TestMainWindow : public QObject {
         TForm1 form;
 
         form.FormCreate();
+        // The unscrambling goes on in the background: a list asked for at
+        // once must still show the plain titles.
+        form.LoadPlatformList(TPlatform::plDreamcast);
 
+        QCOMPARE(ShownNames(form),
+                 QStringList{QString::fromLatin1(MarkerCode(TPlatform::plDreamcast))});
         std::map<QString, std::string> expected = plain;
         expected["Psx.dat"] = neverScrambled;
         QCOMPARE(DataFiles(), expected);
