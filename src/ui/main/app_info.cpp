@@ -1,5 +1,7 @@
 #include "ui/main/app_info.h"
 
+#include "ui/main/window_look.h"
+
 QString ApplicationTitle() {
     return QStringLiteral("Discotario");
 }
@@ -9,5 +11,5 @@ QString ApplicationVersion() {
 }
 
 QIcon ApplicationIcon() {
-    return QIcon(QStringLiteral(":/icons/discotario.svg"));
+    return ProgramPicture(QStringLiteral("discotario"));
 }

@@ -1,11 +1,83 @@
 #include "ui/main/window_look.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QFont>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPixmap>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOption>
 #include <QToolButton>
 #include <QWidget>
 
+namespace {
+
 constexpr int PictureSize = 24;
+
+// The sizes the build renders every picture at, smallest first.
+constexpr int RenderedSizes[] = {DISCOTARIO_ICON_SIZES};
+
+// A picture rendered by the build in several sizes. A file is read only when
+// a size of it is first shown, so building the windows reads none.
+class TRenderedPictureEngine : public QIconEngine {
+  public:
+    explicit TRenderedPictureEngine(QString name) : name_(std::move(name)) {}
+
+    QIconEngine* clone() const override { return new TRenderedPictureEngine(name_); }
+    QString key() const override { return QStringLiteral("TRenderedPictureEngine"); }
+    QString iconName() override { return name_; }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (const int size : RenderedSizes) {
+            sizes.append(QSize(size, size));
+        }
+        return sizes;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = std::min({size.width(), size.height(), std::end(RenderedSizes)[-1]});
+        return QSize(side, side);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        const QSize side = actualSize(size, mode, state);
+        QPixmap picture(RenderedFile(side.width()));
+        if (picture.size() != side) {
+            picture = picture.scaled(side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        }
+        if (mode == QIcon::Normal || !qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            return picture;
+        }
+        QStyleOption option;
+        option.palette = QApplication::palette();
+        return QApplication::style()->generatedIconPixmap(mode, picture, &option);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const qreal ratio = painter->device()->devicePixelRatio();
+        QPixmap picture = pixmap(rect.size() * ratio, mode, state);
+        picture.setDevicePixelRatio(ratio);
+        painter->drawPixmap(rect.topLeft(), picture);
+    }
+
+  private:
+    // The smallest rendering at least `side` pixels wide, else the largest.
+    QString RenderedFile(int side) const {
+        const int* size =
+            std::lower_bound(std::begin(RenderedSizes), std::end(RenderedSizes), side);
+        const int rendered = size == std::end(RenderedSizes) ? size[-1] : *size;
+        return QStringLiteral(":/icons/%1/%2.png").arg(name_).arg(rendered);
+    }
+
+    QString name_;
+};
+
+}  // namespace
 
 void SetUpDialogWindow(QWidget& window, int width, int height, bool closeBox) {
     Qt::WindowFlags flags =
@@ -40,5 +112,5 @@ QToolButton* MakePictureButton(const QString& caption, const QIcon& picture, QWi
 }
 
 QIcon ProgramPicture(const QString& name) {
-    return QIcon(QStringLiteral(":/icons/%1.svg").arg(name));
+    return QIcon(new TRenderedPictureEngine(name));
 }
