@@ -17,6 +17,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "store/errors.h"
 #include "ui/main/about_box.h"
@@ -337,7 +339,12 @@ void TForm1::SelectRow(int row) {
 }
 
 void TForm1::FormCreate() {
-    unscrambling_ = std::async(std::launch::async, [this] { UnscrambleDataFiles(Cryp); });
+    unscrambling_ = std::async(std::launch::async, [this] {
+        // Only spare processor time: the window and the display server come
+        // first. A handler that needs the files waits, leaving a core free.
+        setpriority(PRIO_PROCESS, gettid(), 19);
+        UnscrambleDataFiles(Cryp);
+    });
     StatusPanel[2]->setText(QStringLiteral("Hoy es ") +
                             QLocale::system().toString(Now().date(), QLocale::LongFormat));
 }
