@@ -4,6 +4,7 @@
 #include "ui/main/application.h"
 
 int main(int argc, char* argv[]) {
+    const std::jthread fonts = PreloadFontConfiguration();
     QApplication app(argc, argv);
     TFirstPaintReporter reporter;
     app.installEventFilter(&reporter);

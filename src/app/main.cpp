@@ -3,6 +3,7 @@
 #include "ui/main/application.h"
 
 int main(int argc, char* argv[]) {
+    const std::jthread fonts = PreloadFontConfiguration();
     QApplication app(argc, argv);
     return RunDiscotario(app);
 }

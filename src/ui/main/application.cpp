@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <fontconfig/fontconfig.h>
+
 #include "output/export_window.h"
 #include "output/print_window.h"
 #include "output/search_window.h"
@@ -75,6 +77,11 @@ void CloseAndQuit(QWidget* window) {
     }
 }
 
+std::jthread PreloadFontConfiguration() {
+    // Qt reads the same configuration on first use; fontconfig keeps one.
+    return std::jthread([] { FcInit(); });
+}
+
 bool LoadSpanishQtTexts(QTranslator& translator) {
     return translator.load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"),
                            QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
@@ -84,6 +91,9 @@ int RunDiscotario(QApplication& app) {
     app.setApplicationName(ApplicationTitle());
     app.setApplicationVersion(ApplicationVersion());
     app.setWindowIcon(ApplicationIcon());
+    // The menu stays in the main window, whose fixed client area lies below
+    // it, even on desktops that gather menus in a bar of their own.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QTranslator qtTexts;
     if (LoadSpanishQtTexts(qtTexts)) {
         app.installTranslator(&qtTexts);
