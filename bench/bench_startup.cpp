@@ -124,6 +124,25 @@ bool Measure(const TScenario& scenario, int rounds, const QProcessEnvironment& e
     return true;
 }
 
+// A desktop session always has a message bus, which the accessibility support
+// of a window with controls connects to at start; without one, that start
+// first tries to launch a bus. Outside a session (a bare Xvfb), a private
+// bus stands in for the desktop's. Returns what the measured starts use.
+QString ProvideSessionBus(QProcess& bus, QProcessEnvironment& environment) {
+    if (environment.contains(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"))) {
+        return QStringLiteral("the session's");
+    }
+    bus.start(QStringLiteral("dbus-daemon"),
+              {QStringLiteral("--session"), QStringLiteral("--nofork"),
+               QStringLiteral("--print-address")});
+    if (!bus.waitForReadyRead(5000)) {
+        return QStringLiteral("none (no dbus-daemon: starts are slower than on a desktop)");
+    }
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                       QString::fromLocal8Bit(bus.readLine()).trimmed());
+    return QStringLiteral("a private one, as on a desktop");
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -138,6 +157,8 @@ int main(int argc, char* argv[]) {
                           QStringLiteral("/discotario-runtime-XXXXXX"));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    QProcess bus;
+    const QString busUsed = ProvideSessionBus(bus, environment);
 
     std::vector<TScenario> scenarios = {
         {"no data files", QDir::tempPath(), false},
@@ -151,6 +172,7 @@ int main(int argc, char* argv[]) {
         "start until the main window is painted; platform %s; %d rounds; median ms\n",
         qPrintable(environment.value(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("default"))),
         rounds);
+    std::printf("session message bus: %s\n", qPrintable(busUsed));
     std::printf("each file: %zu titles, about %.1f MB scrambled\n", TitlesPerPlatform,
                 double(GeneratePlatformFile(TitlesPerPlatform).size() + 4) / 1e6);
     std::printf("%-34s %9s %12s %7s\n", "", "bare Qt", "Discotario", "ratio");
