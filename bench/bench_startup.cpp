@@ -119,8 +119,10 @@ bool Measure(const TScenario& scenario, int rounds, const QProcessEnvironment& e
     }
     const double bareMs = Median(bare);
     const double programMs = Median(program);
-    std::printf("%-34s %9.1f %12.1f %7.2f\n", scenario.label, bareMs, programMs,
-                programMs / bareMs);
+    const double bareBest = *std::min_element(bare.begin(), bare.end());
+    const double programBest = *std::min_element(program.begin(), program.end());
+    std::printf("%-30s %6.1f (%5.1f) %7.1f (%5.1f) %5.2f (%4.2f)\n", scenario.label, bareMs,
+                bareBest, programMs, programBest, programMs / bareMs, programBest / bareBest);
     return true;
 }
 
@@ -169,13 +171,13 @@ int main(int argc, char* argv[]) {
     }
 
     std::printf(
-        "start until the main window is painted; platform %s; %d rounds; median ms\n",
+        "start until the main window is painted; platform %s; %d rounds; ms\n",
         qPrintable(environment.value(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("default"))),
         rounds);
     std::printf("session message bus: %s\n", qPrintable(busUsed));
     std::printf("each file: %zu titles, about %.1f MB scrambled\n", TitlesPerPlatform,
                 double(GeneratePlatformFile(TitlesPerPlatform).size() + 4) / 1e6);
-    std::printf("%-34s %9s %12s %7s\n", "", "bare Qt", "Discotario", "ratio");
+    std::printf("%-30s %14s %15s %12s\n", "median (best)", "bare Qt", "Discotario", "ratio");
     for (const TScenario& scenario : scenarios) {
         if (!Measure(scenario, rounds, environment)) {
             std::printf("a start showed no window: is there a display (QT_QPA_PLATFORM)?\n");

@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 
 #include <fontconfig/fontconfig.h>
 
@@ -22,10 +23,41 @@
 #include "ui/main/termination_signals.h"
 #include "ui/options/options_dialog.h"
 
+// How long the other windows wait for the main window to reach the screen
+// (a desktop may keep it covered); a command reaches them only after this.
+constexpr int LongestWaitForFirstPaintMs = 1000;
+
 TProgramWindows::TProgramWindows() {
     form1_ = std::make_unique<TForm1>();
     Form1 = form1_.get();
     Form1->FormCreate();
+}
+
+void TProgramWindows::ShowMainWindow() {
+    Form1->winId();
+    Form1->windowHandle()->installEventFilter(this);
+    Form1->show();
+    QTimer::singleShot(LongestWaitForFirstPaintMs, this, &TProgramWindows::CreateCommandWindows);
+}
+
+bool TProgramWindows::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Expose || form2_) {
+        return false;
+    }
+    // Let the window paint and put its picture on the screen, then build the
+    // others before returning to the queue of window system events.
+    watched->event(event);
+    if (static_cast<QWindow*>(watched)->isExposed()) {
+        CreateCommandWindows();
+    }
+    return true;
+}
+
+void TProgramWindows::CreateCommandWindows() {
+    if (form2_) {
+        return;
+    }
+    Form1->windowHandle()->removeEventFilter(this);
     form2_ = std::make_unique<TForm2>();
     Form2 = form2_.get();
     form3_ = std::make_unique<TForm3>();
@@ -113,6 +145,6 @@ int RunDiscotario(QApplication& app) {
                      [] { BringToFront(Form1); });
     QObject::connect(&terminationSignals, &TTerminationSignals::Received, Form1,
                      [] { CloseAndQuit(Form1); });
-    Form1->show();
+    windows.ShowMainWindow();
     return app.exec();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <memory>
 #include <thread>
 
@@ -26,12 +27,24 @@ bool LoadSpanishQtTexts(QTranslator& translator);
 // The seven windows, created in their fixed order (the main window's
 // FormCreate runs before the others exist) and reachable through Form1 ...
 // Form7 while this object lives. All start hidden.
-class TProgramWindows {
+//
+// ShowMainWindow shows the main window; the other six are built as soon as
+// its first picture has reached the screen, before any later event of the
+// window system (a key, a click) is handled. Building them first would keep
+// the main window from the screen for as long.
+class TProgramWindows : public QObject {
   public:
     TProgramWindows();
-    ~TProgramWindows();
+    ~TProgramWindows() override;
+
+    void ShowMainWindow();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void CreateCommandWindows();
+
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TForm2> form2_;
     std::unique_ptr<TForm3> form3_;

@@ -7,7 +7,15 @@
 #include <QTranslator>
 #include <functional>
 
+#include "main_window_fixture.h"
+#include "output/export_window.h"
+#include "output/print_window.h"
+#include "output/search_window.h"
+#include "ui/entry/entry_dialog.h"
+#include "ui/main/acknowledgements.h"
 #include "ui/main/application.h"
+#include "ui/main/main_window.h"
+#include "ui/options/options_dialog.h"
 
 namespace {
 
@@ -24,6 +32,23 @@ class TRecordingWindow : public QWidget {
 
   private:
     QStringList& log_;
+};
+
+// Notes whether the command windows existed when the main window was first
+// painted.
+class TPaintWatcher : public QObject {
+  public:
+    bool Painted = false;
+    bool CommandWindowsAtFirstPaint = false;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !Painted) {
+            Painted = true;
+            CommandWindowsAtFirstPaint = Form2 != nullptr;
+        }
+        return false;
+    }
 };
 
 }  // namespace
@@ -111,6 +136,26 @@ class TestApplication : public QObject {
         BringToFront(&window);
         QVERIFY(!(window.windowState() & Qt::WindowMinimized));
         QVERIFY(window.isVisible());
+    }
+
+    // The main window reaches the screen before the six others are built,
+    // and they all exist before anything further is handled.
+    void commandWindowsComeAfterTheFirstPaint() {
+        TDataDirectory data;
+        TProgramWindows windows;
+        TPaintWatcher watcher;
+        Form1->installEventFilter(&watcher);
+
+        windows.ShowMainWindow();
+
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QVERIFY(watcher.Painted);
+        QVERIFY(!watcher.CommandWindowsAtFirstPaint);
+        for (const QWidget* window :
+             std::initializer_list<const QWidget*>{Form2, Form3, Form4, Form5, Form6, Form7}) {
+            QVERIFY(window != nullptr);
+            QVERIFY(!window->isVisible());
+        }
     }
 };
 
