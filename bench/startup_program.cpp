@@ -4,7 +4,6 @@
 #include "ui/main/application.h"
 
 int main(int argc, char* argv[]) {
-    const std::jthread fonts = PreloadFontConfiguration();
     QApplication app(argc, argv);
     TFirstPaintReporter reporter;
     app.installEventFilter(&reporter);

@@ -3,7 +3,6 @@
 #include "ui/main/application.h"
 
 int main(int argc, char* argv[]) {
-    const std::jthread fonts = PreloadFontConfiguration();
     QApplication app(argc, argv);
     return RunDiscotario(app);
 }

@@ -2,14 +2,14 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QThread>
 #include <QTimer>
 #include <QTranslator>
 #include <QWindow>
-
-#include <fontconfig/fontconfig.h>
+#include <thread>
 
 #include "output/export_window.h"
 #include "output/print_window.h"
@@ -109,11 +109,6 @@ void CloseAndQuit(QWidget* window) {
     }
 }
 
-std::jthread PreloadFontConfiguration() {
-    // Qt reads the same configuration on first use; fontconfig keeps one.
-    return std::jthread([] { FcInit(); });
-}
-
 bool LoadSpanishQtTexts(QTranslator& translator) {
     return translator.load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"),
                            QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
@@ -139,6 +134,10 @@ int RunDiscotario(QApplication& app) {
     // Also before the files are unscrambled, so that a signal arriving from
     // here on waits for the event loop instead of leaving them plain.
     TTerminationSignals terminationSignals;
+    // Reading the desktop's fonts is the slowest step towards the first line
+    // of text: a second core does it while the main window is built, which
+    // waits for it only when it first measures a text.
+    const std::jthread fontReader([] { QFontDatabase::families(); });
 
     TProgramWindows windows;
     QObject::connect(&instance, &TSingleInstance::ActivationRequested, Form1,

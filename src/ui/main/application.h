@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <memory>
-#include <thread>
 
 #include "ui/main/forms.h"
 
@@ -14,12 +13,6 @@ class QWidget;
 // user, the seven windows, the main window shown, the event loop. Returns the
 // process's exit code.
 int RunDiscotario(QApplication& app);
-
-// Starts reading the desktop's font configuration on a second thread; called
-// before the QApplication is built, so that the slowest step towards the
-// first line of text overlaps with connecting to the display. The thread is
-// joined when the returned object goes.
-std::jthread PreloadFontConfiguration();
 
 // Loads Qt's own texts (standard buttons and dialogs) in Spanish.
 bool LoadSpanishQtTexts(QTranslator& translator);

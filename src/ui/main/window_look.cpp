@@ -30,12 +30,11 @@ class TRenderedPictureEngine : public QIconEngine {
     QString key() const override { return QStringLiteral("TRenderedPictureEngine"); }
     QString iconName() override { return name_; }
 
+    // Asked for when a picture becomes a window's icon, where every size
+    // offered is drawn and handed to the desktop: offer the ones desktops
+    // show in title bars, task bars and window switchers.
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
-        QList<QSize> sizes;
-        for (const int size : RenderedSizes) {
-            sizes.append(QSize(size, size));
-        }
-        return sizes;
+        return {QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(64, 64)};
     }
 
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
