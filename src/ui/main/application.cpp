@@ -23,8 +23,8 @@
 #include "ui/main/termination_signals.h"
 #include "ui/options/options_dialog.h"
 
-// How long the other windows wait for the main window to reach the screen
-// (a desktop may keep it covered); a command reaches them only after this.
+// How long the other windows wait for the main window to reach the screen;
+// a desktop may keep it covered, and they are then built all the same.
 constexpr int LongestWaitForFirstPaintMs = 1000;
 
 TProgramWindows::TProgramWindows() {

@@ -1,5 +1,7 @@
 #include "ui/main/main_window.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -17,8 +19,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include "store/errors.h"
 #include "ui/main/about_box.h"
@@ -340,8 +340,9 @@ void TForm1::SelectRow(int row) {
 
 void TForm1::FormCreate() {
     unscrambling_ = std::async(std::launch::async, [this] {
-        // Only spare processor time: the window and the display server come
-        // first. A handler that needs the files waits, leaving a core free.
+        // Spare processor time only (this thread alone, on Linux): the window
+        // and the display server come first. A handler that needs the files
+        // waits for them, which leaves a core free.
         setpriority(PRIO_PROCESS, gettid(), 19);
         UnscrambleDataFiles(Cryp);
     });
@@ -450,15 +451,6 @@ void TForm1::DeleteSelectedTitle() {
         return;
     }
     ShowPlatform(*platform);
-}
-
-bool TForm1::event(QEvent* event) {
-    // Once the window is on screen, the rest of the unscrambling is awaited
-    // before anything else is handled.
-    if (event->type() == QEvent::Paint && unscrambling_.valid()) {
-        QMetaObject::invokeMethod(this, &TForm1::WaitForDataFiles, Qt::QueuedConnection);
-    }
-    return QMainWindow::event(event);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

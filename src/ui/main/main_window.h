@@ -139,7 +139,6 @@ class TForm1 : public QMainWindow {
     void Parar1Click();
 
   protected:
-    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
