@@ -115,6 +115,10 @@ bool LoadSpanishQtTexts(QTranslator& translator) {
 }
 
 int RunDiscotario(QApplication& app) {
+    // Reading the desktop's fonts is the slowest step towards the first line
+    // of text: a second core does it while the start goes on, and the main
+    // window waits for it only when it first measures a text.
+    const std::jthread fontReader([] { QFontDatabase::families(); });
     app.setApplicationName(ApplicationTitle());
     app.setApplicationVersion(ApplicationVersion());
     app.setWindowIcon(ApplicationIcon());
@@ -134,10 +138,6 @@ int RunDiscotario(QApplication& app) {
     // Also before the files are unscrambled, so that a signal arriving from
     // here on waits for the event loop instead of leaving them plain.
     TTerminationSignals terminationSignals;
-    // Reading the desktop's fonts is the slowest step towards the first line
-    // of text: a second core does it while the main window is built, which
-    // waits for it only when it first measures a text.
-    const std::jthread fontReader([] { QFontDatabase::families(); });
 
     TProgramWindows windows;
     QObject::connect(&instance, &TSingleInstance::ActivationRequested, Form1,
