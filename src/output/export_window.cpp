@@ -80,6 +80,11 @@ TForm4::TForm4(QWidget* parent) : TCommandWindow(parent) {
     connect(OutlookBtn1, &QToolButton::clicked, this, &TForm4::OutlookBtn1Click);
 }
 
+void TForm4::OpenForExport() {
+    Edit1->clear();
+    OpenOverMainWindow();
+}
+
 void TForm4::OutlookBtn2Click() {
     if (ComboBox1->currentIndex() < 0) {
         ShowInformation(this, QStringLiteral("¡Selecciona una plataforma!."));
@@ -90,8 +95,7 @@ void TForm4::OutlookBtn2Click() {
         return;
     }
     const auto platform = static_cast<TPlatform>(ComboBox1->currentData().toInt());
-    Form1->LoadPlatformList(platform);
-    Form1->ShowTitleCount(platform);
+    Form1->ShowPlatform(platform);
     const TExportTexts& texts = ExportTexts(platform);
     try {
         WriteExportFile(QFile::encodeName(Edit1->text()).toStdString(),

@@ -21,6 +21,10 @@ class TForm4 : public TCommandWindow {
     QToolButton* OutlookBtn2 = nullptr;  // Exportar
     QToolButton* OutlookBtn1 = nullptr;  // Cerrar
 
+    // Opens the window over the disabled main window with an empty file name;
+    // the platform chosen last stays chosen.
+    void OpenForExport();
+
   public slots:
     void OutlookBtn2Click();
     void OutlookBtn1Click();

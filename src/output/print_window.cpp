@@ -105,6 +105,12 @@ TForm6::TForm6(QWidget* parent) : TCommandWindow(parent) {
     new QShortcut(QKeySequence::Cancel, this, this, &QWidget::close);
 }
 
+void TForm6::OpenForPrint() {
+    if (Form1->ListModel->rowCount() > 0) {
+        OpenOverMainWindow();
+    }
+}
+
 void TForm6::ApplyPrintSettings() {
     const std::optional<TPlatform> platform = Form1->ShownPlatform();
     if (!platform) {

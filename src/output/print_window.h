@@ -25,6 +25,10 @@ class TForm6 : public TCommandWindow {
     QToolButton* OutlookBtn1 = nullptr;  // "Imprimir"
     QToolButton* OutlookBtn2 = nullptr;  // "V. Previa"
 
+    // Opens the window over the disabled main window; does nothing while the
+    // list is empty.
+    void OpenForPrint();
+
     // What the last print or preview used; kept until the next one.
     TPrintSettings PrintSettings;
 

@@ -61,6 +61,14 @@ TForm5::TForm5(QWidget* parent) : TCommandWindow(parent) {
     connect(Edit1, &QLineEdit::returnPressed, this, &TForm5::OutlookBtn1Click);
 }
 
+void TForm5::OpenForSearch() {
+    if (const std::optional<TPlatform> platform = Form1->ShownPlatform()) {
+        Form1->ShowPlatform(*platform);
+    }
+    Edit1->clear();
+    OpenOverMainWindow();
+}
+
 void TForm5::OutlookBtn1Click() {
     const std::optional<int> row = FirstRowStartingWith(*Form1->ListModel, Edit1->text());
     if (!row) {

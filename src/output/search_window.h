@@ -22,6 +22,11 @@ class TForm5 : public TCommandWindow {
     QLineEdit* Edit1 = nullptr;          // Enter here searches
     QToolButton* OutlookBtn1 = nullptr;  // Buscar
 
+    // Reloads the shown platform's list, if any, so the search sees the file
+    // as it is now, and opens the window over the disabled main window with
+    // an empty field.
+    void OpenForSearch();
+
   public slots:
     void OutlookBtn1Click();
     void FormActivate();

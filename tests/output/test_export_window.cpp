@@ -118,7 +118,7 @@ void TExportWindowTest::openingAndClosing() {
     ChoosePlatform(QStringLiteral("Dvd"));
     form4_->Edit1->setText(QStringLiteral("old.htm"));
 
-    form1_->OutlookBtn11Click();
+    form4_->OpenForExport();
     QVERIFY(form4_->isVisible());
     QVERIFY(form4_->Edit1->text().isEmpty());
     QCOMPARE(form4_->ComboBox1->currentText(), QStringLiteral("Dvd"));
@@ -212,7 +212,7 @@ void TExportWindowTest::exportsTheReloadedList() {
     if (!dataFile.empty()) {
         WriteBytes(QString::fromUtf8(DataFileName(exported)), dataFile);
     }
-    form1_->OutlookBtn11Click();
+    form4_->OpenForExport();
     ChoosePlatform(platform);
     form4_->Edit1->setText(fileName);
 
@@ -238,7 +238,7 @@ void TExportWindowTest::exportsTheReloadedList() {
 
 void TExportWindowTest::unwritablePathShowsTheErrorBox() {
     WriteBytes(QStringLiteral("Psx.dat"), "[Lista]\r\nUno=\r\n");
-    form1_->OutlookBtn11Click();
+    form4_->OpenForExport();
     ChoosePlatform(QStringLiteral("Playstation"));
     form4_->Edit1->setText(QStringLiteral("no/such/folder/lista.htm"));
 

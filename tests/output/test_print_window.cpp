@@ -151,7 +151,7 @@ void PrintWindowTest::WriteTitles(TPlatform platform, int count) {
 }
 
 void PrintWindowTest::OpenPrintWindow() {
-    form1_->Imprimir1Click();
+    form6_->OpenForPrint();
     QVERIFY(form6_->isVisible());
     QVERIFY(!form1_->isEnabled());
 }
@@ -308,7 +308,7 @@ void PrintWindowTest::cancellingPrintsNothing() {
 
 void PrintWindowTest::emptyListOpensNothing() {
     form1_->OutlookBtn8Click();  // no file: an empty list
-    form1_->Imprimir1Click();
+    form6_->OpenForPrint();
     QVERIFY(!form6_->isVisible());
     QVERIFY(form1_->isEnabled());
 }

@@ -49,7 +49,7 @@ class TSearchWindowTest : public QObject {
     void ShowPlayStation(const QList<QByteArray>& names) {
         WritePlayStationFile(names);
         form1_->OutlookBtn1Click();
-        form1_->OutlookBtn12Click();
+        form5_->OpenForSearch();
     }
 
     std::unique_ptr<QTemporaryDir> dir_;
@@ -93,7 +93,7 @@ void TSearchWindowTest::openingReloadsTheShownPlatform() {
     WritePlayStationFile({"Uno", "Dos"});
     form5_->Edit1->setText(QStringLiteral("old"));
 
-    form1_->OutlookBtn12Click();
+    form5_->OpenForSearch();
 
     QCOMPARE(form1_->ListModel->rowCount(), 2);
     QCOMPARE(form1_->StatusPanel[0]->text(), QStringLiteral("Numero de juegos: 2"));
@@ -107,7 +107,7 @@ void TSearchWindowTest::openingReloadsTheShownPlatform() {
 
 void TSearchWindowTest::openingWithNoPlatformShown() {
     WritePlayStationFile({"Uno"});
-    form1_->OutlookBtn12Click();
+    form5_->OpenForSearch();
     QCOMPARE(form1_->Label1->text(), QStringLiteral("Label1"));
     QCOMPARE(form1_->ListModel->rowCount(), 0);
 

@@ -246,7 +246,7 @@ void TForm2::EnableAttributeLists(TPlatform platform) {
     }
 }
 
-void TForm2::ClearForNewTitle() {
+void TForm2::OpenForNew() {
     Label8->setText(QStringLiteral(" "));
     for (QComboBox* list : Lists()) {
         list->setEditable(false);
@@ -254,9 +254,10 @@ void TForm2::ClearForNewTitle() {
     }
     Edit1->clear();
     Edit2->clear();
+    OpenOverMainWindow();
 }
 
-void TForm2::FillForEdit(TPlatform platform, const QString& name, const TTitleRecord& record) {
+void TForm2::OpenForEdit(TPlatform platform, const QString& name, const TTitleRecord& record) {
     for (QComboBox* list : Lists()) {
         list->setEditable(true);
     }
@@ -275,12 +276,7 @@ void TForm2::FillForEdit(TPlatform platform, const QString& name, const TTitleRe
     SetListText(ComboBox2, FromCp1252(record.ColourFormat));
     SetListText(ComboBox6, FromCp1252(record.Crack));
     SetListText(ComboBox5, FromCp1252(record.CdMinutes));
-}
-
-void TForm2::ShowOnTop() {
-    show();
-    raise();
-    activateWindow();
+    ShowOnTop();
 }
 
 void TForm2::ComboBox3Change() {
@@ -339,8 +335,7 @@ void TForm2::SaveTitle(TPlatform platform, const TTitleRecord& record) {
         ShowErrorMessage(this, QString::fromUtf8(error.what()));
         return;
     }
-    Form1->LoadPlatformList(platform);
-    Form1->ShowTitleCount(platform);
+    Form1->ShowPlatform(platform);
     close();
 }
 

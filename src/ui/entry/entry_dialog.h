@@ -36,15 +36,14 @@ class TForm2 : public TCommandWindow {
     // The list that holds an attribute field.
     QComboBox* AttributeList(TAttributeField field) const;
 
-    // Empties every field for a new title: no choice in any list, all of
-    // them pick-only, Label8 a single blank. Enabled states stay as they are.
-    void ClearForNewTitle();
-    // Fills the fields with a stored title for editing it: the lists that
-    // apply to the platform become editable and enabled, the others
-    // pick-only and disabled; Label8 names the title.
-    void FillForEdit(TPlatform platform, const QString& name, const TTitleRecord& record);
-    // Shows the dialog, or brings it to the front when it is open.
-    void ShowOnTop();
+    // Opens the dialog for a new title over the disabled main window: every
+    // field empty, no choice in any list, all of them pick-only, Label8 a
+    // single blank. Enabled states stay as they are.
+    void OpenForNew();
+    // Opens the dialog on a stored title, leaving the main window enabled:
+    // the lists that apply to the platform become editable and enabled, the
+    // others pick-only and disabled; Label8 names the title.
+    void OpenForEdit(TPlatform platform, const QString& name, const TTitleRecord& record);
 
   public slots:
     void ComboBox3Change();

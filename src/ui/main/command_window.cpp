@@ -12,6 +12,19 @@ TCommandWindow::TCommandWindow(QWidget* parent, Qt::WindowFlags flags) : QWidget
     setAttribute(Qt::WA_QuitOnClose, false);
 }
 
+void TCommandWindow::OpenOverMainWindow() {
+    if (Form1) {
+        Form1->setEnabled(false);
+    }
+    ShowOnTop();
+}
+
+void TCommandWindow::ShowOnTop() {
+    show();
+    raise();
+    activateWindow();
+}
+
 void TCommandWindow::FormClose() {
     if (Form1) {
         Form1->setEnabled(true);

@@ -3,8 +3,9 @@
 #include <QWidget>
 
 // A window a main-window command opens while the main window waits
-// disabled: it comes up in the middle of the screen each time it is shown,
-// and however it closes, the main window gets the keyboard and mouse back.
+// disabled: it comes up on top in the middle of the screen each time it is
+// shown, and however it closes, the main window gets the keyboard and mouse
+// back.
 class TCommandWindow : public QWidget {
     Q_OBJECT
 
@@ -12,11 +13,17 @@ class TCommandWindow : public QWidget {
     explicit TCommandWindow(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
 
   public slots:
+    // Disables the main window and shows this one on top of it. Windows that
+    // prepare their fields first wrap it in an opening function of their own.
+    void OpenOverMainWindow();
     // Runs on every closing: enables the main window again. Windows that have
     // more to do on closing extend it.
     virtual void FormClose();
 
   protected:
+    // Shows the window, or brings it to the front when it is open.
+    void ShowOnTop();
+
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 };

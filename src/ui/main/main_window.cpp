@@ -22,10 +22,8 @@
 
 #include "store/errors.h"
 #include "ui/main/about_box.h"
-#include "ui/main/acknowledgements.h"
 #include "ui/main/app_info.h"
 #include "ui/main/dialogs.h"
-#include "ui/main/forms.h"
 #include "ui/main/media_player.h"
 #include "ui/main/text.h"
 #include "ui/main/title_list_delegate.h"
@@ -393,11 +391,36 @@ void TForm1::OutlookBtn7Click() {
 }
 
 void TForm1::OutlookBtn9Click() {
-    if (!Form3) {
-        return;
+    emit AcknowledgementsRequested();
+}
+
+void TForm1::OutlookBtn6Click() {
+    emit NewTitleRequested();
+}
+
+void TForm1::ListView11DblClick() {
+    const std::optional<TPlatform> platform = ShownPlatform();
+    const std::optional<std::string> name = SelectedTitleName();
+    if (platform && name) {
+        emit EditTitleRequested(*platform, FromCp1252(*name),
+                                PlatformFile(*platform).ReadTitle(*name, ""));
     }
-    setEnabled(false);
-    Form3->show();
+}
+
+void TForm1::OutlookBtn11Click() {
+    emit ExportRequested();
+}
+
+void TForm1::OutlookBtn12Click() {
+    emit SearchRequested();
+}
+
+void TForm1::Imprimir1Click() {
+    emit PrintRequested();
+}
+
+void TForm1::Opciones1Click() {
+    emit OptionsRequested();
 }
 
 void TForm1::ShowPlatform(TPlatform platform) {

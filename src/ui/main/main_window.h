@@ -23,9 +23,10 @@ class TMediaPlayback;
 class TTitleListModel;
 
 // The main window: toolbar, menus, the platform list and the status bar.
-// Handlers carry the names of the commands they serve; the ones of the entry
-// dialog, the output windows, the options and the music player are defined
-// beside those windows.
+// Handlers carry the names of the commands they serve. A command that opens
+// another window only announces it through a signal: the program connects
+// each one to that window's opening function, so this window knows none of
+// the others.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 
@@ -83,6 +84,8 @@ class TForm1 : public QMainWindow {
     void LoadPlatformList(TPlatform platform);
     // Writes the platform's count label and the number of rows to panel 0.
     void ShowTitleCount(TPlatform platform);
+    // Both of the above: the list and its count after a change of the file.
+    void ShowPlatform(TPlatform platform);
     // Removes every row of the list.
     void ClearPlatformList();
 
@@ -120,23 +123,28 @@ class TForm1 : public QMainWindow {
     void OutlookBtn10Click();
     void Borrartitulo1Click();
 
-    // Defined in ui/entry.
-    void OutlookBtn6Click();
-    void ListView11DblClick();
-
-    // Defined in output.
-    void OutlookBtn11Click();
-    void OutlookBtn12Click();
-    void Imprimir1Click();
-
-    // Defined in ui/options.
-    void Opciones1Click();
+    void OutlookBtn6Click();    // new title
+    void ListView11DblClick();  // edit the selected title
+    void OutlookBtn11Click();   // export
+    void OutlookBtn12Click();   // search
+    void Imprimir1Click();      // print
+    void Opciones1Click();      // list appearance
 
     // The music player menu.
     void AbrirCancion1Click();
     void CerrarCancion1Click();
     void Iniciar1Click();
     void Parar1Click();
+
+  signals:
+    void NewTitleRequested();
+    // The selected title of the shown platform, as its file holds it.
+    void EditTitleRequested(TPlatform platform, const QString& name, const TTitleRecord& record);
+    void ExportRequested();
+    void SearchRequested();
+    void PrintRequested();
+    void OptionsRequested();
+    void AcknowledgementsRequested();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -152,7 +160,6 @@ class TForm1 : public QMainWindow {
     QToolButton* AddPlatformButton(QToolBar* toolbar, TPlatform platform, const QString& icon,
                                    void (TForm1::*handler)());
 
-    void ShowPlatform(TPlatform platform);
     void DeleteSelectedTitle();
 
     std::unique_ptr<TMediaPlayback> mediaPlayer_;

@@ -203,6 +203,9 @@ class TEntryDialogTest : public QObject {
         form2_ = std::make_unique<TForm2>();
         Form1 = form1_.get();
         Form2 = form2_.get();
+        // As the program wires them: "Nuevo" and a double click open this dialog.
+        connect(Form1, &TForm1::NewTitleRequested, Form2, &TForm2::OpenForNew);
+        connect(Form1, &TForm1::EditTitleRequested, Form2, &TForm2::OpenForEdit);
         form1_->show();
         QVERIFY(QTest::qWaitForWindowExposed(form1_.get()));
     }

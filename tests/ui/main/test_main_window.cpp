@@ -14,7 +14,7 @@
 #include <QUrl>
 #include <map>
 
-#include "main_window_fixture.h"
+#include "data_directory.h"
 #include "store/crypt_file.h"
 #include "store/platform.h"
 #include "ui/main/command_window.h"

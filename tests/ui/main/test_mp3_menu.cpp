@@ -3,7 +3,7 @@
 #include <QTest>
 #include <deque>
 
-#include "main_window_fixture.h"
+#include "data_directory.h"
 #include "ui/main/dialogs.h"
 #include "ui/main/main_window.h"
 #include "ui/main/media_player.h"

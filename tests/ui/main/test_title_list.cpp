@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "main_window_fixture.h"
+#include "data_directory.h"
 #include "ui/main/appearance.h"
 #include "ui/main/main_window.h"
 #include "ui/main/title_list_model.h"

@@ -327,7 +327,7 @@ void TestOptionsDialog::closingGivesTheMainWindowBack() {
     Form7 = &options;
     main.show();
 
-    main.Opciones1Click();
+    options.OpenOverMainWindow();
     QVERIFY(!main.isEnabled());
     QVERIFY(main.isVisible());
     QVERIFY(options.isVisible());

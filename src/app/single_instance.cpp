@@ -1,4 +1,4 @@
-#include "ui/main/single_instance.h"
+#include "app/single_instance.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "ui/main/application.h"
+#include "app/application.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -11,6 +11,8 @@
 #include <QWindow>
 #include <thread>
 
+#include "app/single_instance.h"
+#include "app/termination_signals.h"
 #include "output/export_window.h"
 #include "output/print_window.h"
 #include "output/search_window.h"
@@ -19,13 +21,28 @@
 #include "ui/main/app_info.h"
 #include "ui/main/forms.h"
 #include "ui/main/main_window.h"
-#include "ui/main/single_instance.h"
-#include "ui/main/termination_signals.h"
 #include "ui/options/options_dialog.h"
 
 // How long the other windows wait for the main window to reach the screen;
 // a desktop may keep it covered, and they are then built all the same.
 constexpr int LongestWaitForFirstPaintMs = 1000;
+
+namespace {
+
+// Each command of the main window that opens another window, to that
+// window's opening function.
+void ConnectCommandWindows(TForm1& mainWindow) {
+    QObject::connect(&mainWindow, &TForm1::NewTitleRequested, Form2, &TForm2::OpenForNew);
+    QObject::connect(&mainWindow, &TForm1::EditTitleRequested, Form2, &TForm2::OpenForEdit);
+    QObject::connect(&mainWindow, &TForm1::AcknowledgementsRequested, Form3,
+                     &TForm3::OpenOverMainWindow);
+    QObject::connect(&mainWindow, &TForm1::ExportRequested, Form4, &TForm4::OpenForExport);
+    QObject::connect(&mainWindow, &TForm1::SearchRequested, Form5, &TForm5::OpenForSearch);
+    QObject::connect(&mainWindow, &TForm1::PrintRequested, Form6, &TForm6::OpenForPrint);
+    QObject::connect(&mainWindow, &TForm1::OptionsRequested, Form7, &TForm7::OpenOverMainWindow);
+}
+
+}  // namespace
 
 TProgramWindows::TProgramWindows() {
     form1_ = std::make_unique<TForm1>();
@@ -70,6 +87,7 @@ void TProgramWindows::CreateCommandWindows() {
     Form6 = form6_.get();
     form7_ = std::make_unique<TForm7>();
     Form7 = form7_.get();
+    ConnectCommandWindows(*Form1);
 }
 
 TProgramWindows::~TProgramWindows() {

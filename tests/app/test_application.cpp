@@ -7,13 +7,13 @@
 #include <QTranslator>
 #include <functional>
 
-#include "main_window_fixture.h"
+#include "app/application.h"
+#include "data_directory.h"
 #include "output/export_window.h"
 #include "output/print_window.h"
 #include "output/search_window.h"
 #include "ui/entry/entry_dialog.h"
 #include "ui/main/acknowledgements.h"
-#include "ui/main/application.h"
 #include "ui/main/main_window.h"
 #include "ui/options/options_dialog.h"
 
@@ -57,6 +57,12 @@ class TPaintWatcher : public QObject {
 using TWaitingCommand = std::function<void(QWidget& window)>;
 Q_DECLARE_METATYPE(TWaitingCommand)
 
+// A command of the main window, and the window it should bring up.
+using TMainWindowCommand = void (TForm1::*)();
+using TCommandWindowOf = std::function<QWidget*()>;
+Q_DECLARE_METATYPE(TMainWindowCommand)
+Q_DECLARE_METATYPE(TCommandWindowOf)
+
 class TestApplication : public QObject {
     Q_OBJECT
 
@@ -96,6 +102,48 @@ class TestApplication : public QObject {
         });
         QCOMPARE(QCoreApplication::exec(), 0);
         QCOMPARE(log, QStringList({"command returned", "window closed"}));
+    }
+
+    void commandsOpenTheirWindows_data() {
+        QTest::addColumn<TMainWindowCommand>("command");
+        QTest::addColumn<TCommandWindowOf>("window");
+        QTest::addColumn<bool>("mainWindowWaits");
+        QTest::newRow("Nuevo") << &TForm1::OutlookBtn6Click
+                               << TCommandWindowOf([] { return Form2; }) << true;
+        QTest::newRow("double click on a title")
+            << &TForm1::ListView11DblClick << TCommandWindowOf([] { return Form2; }) << false;
+        QTest::newRow("Agradecimientos")
+            << &TForm1::OutlookBtn9Click << TCommandWindowOf([] { return Form3; }) << true;
+        QTest::newRow("Exportar") << &TForm1::OutlookBtn11Click
+                                  << TCommandWindowOf([] { return Form4; }) << true;
+        QTest::newRow("Buscar") << &TForm1::OutlookBtn12Click
+                                << TCommandWindowOf([] { return Form5; }) << true;
+        QTest::newRow("Imprimir") << &TForm1::Imprimir1Click
+                                  << TCommandWindowOf([] { return Form6; }) << true;
+        QTest::newRow("Opciones") << &TForm1::Opciones1Click
+                                  << TCommandWindowOf([] { return Form7; }) << true;
+    }
+    // The program connects every command that opens a window to that window,
+    // and to no other.
+    void commandsOpenTheirWindows() {
+        QFETCH(TMainWindowCommand, command);
+        QFETCH(TCommandWindowOf, window);
+        QFETCH(bool, mainWindowWaits);
+        TDataDirectory data;
+        data.Write("Psx.dat", data.PlatformFile({{"Uno", "1", "74 ", "No", "Pal", ""}}));
+        TProgramWindows windows;
+        windows.ShowMainWindow();
+        QTRY_VERIFY(Form7 != nullptr);
+        Form1->OutlookBtn1Click();
+        Form1->SelectRow(0);
+
+        (Form1->*command)();
+
+        for (QWidget* each :
+             std::initializer_list<QWidget*>{Form2, Form3, Form4, Form5, Form6, Form7}) {
+            QCOMPARE(each->isVisible(), each == window());
+        }
+        QCOMPARE(Form1->isEnabled(), !mainWindowWaits);
     }
 
     void closesOnlyOnce() {

@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 #include <cstdio>
 
-#include "ui/main/single_instance.h"
+#include "app/single_instance.h"
 
 namespace {
 
