@@ -62,6 +62,27 @@ QString ClockFormat() {
 
 }  // namespace
 
+std::span<const TToolbarButton> MainToolbarButtons() {
+    using enum TPlatform;
+    static constexpr TToolbarButton buttons[] = {
+        {&TForm1::OutlookBtn6, &TForm1::OutlookBtn6Click, {}, "new", "Nuevo", 40, false},
+        {&TForm1::OutlookBtn10, &TForm1::OutlookBtn10Click, {}, "delete", "Borrar", 40, false},
+        {&TForm1::OutlookBtn11, &TForm1::OutlookBtn11Click, {}, "export", "Exportar", 43, true},
+        {&TForm1::OutlookBtn12, &TForm1::OutlookBtn12Click, {}, "search", "Buscar", 43, false},
+        {&TForm1::OutlookBtn13, &TForm1::Imprimir1Click, {}, "print", "Imprimir", 43, false},
+        {&TForm1::OutlookBtn3, &TForm1::OutlookBtn3Click, plPcGames, "pc-games", nullptr, 40, true},
+        {&TForm1::OutlookBtn2, &TForm1::OutlookBtn2Click, plPcPrograms, "pc-programs", nullptr, 40,
+         false},
+        {&TForm1::OutlookBtn4, &TForm1::OutlookBtn4Click, plMusic, "music", nullptr, 40, false},
+        {&TForm1::OutlookBtn8, &TForm1::OutlookBtn8Click, plDvd, nullptr, "DVD", 40, false},
+        {&TForm1::OutlookBtn1, &TForm1::OutlookBtn1Click, plPlayStation, "playstation", nullptr, 40,
+         false},
+        {&TForm1::OutlookBtn5, &TForm1::OutlookBtn5Click, plDreamcast, "dreamcast", nullptr, 40,
+         false},
+    };
+    return buttons;
+}
+
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), Cryp(ProgramCryptFile()) {
     setWindowTitle(ApplicationTitle());
     setWindowIcon(ApplicationIcon());
@@ -147,32 +168,35 @@ void TForm1::CreateMenus() {
         addItem(PopupMenu12, QStringLiteral("&Borrar titulo"), {}, &TForm1::Borrartitulo1Click);
 }
 
-QToolButton* TForm1::AddToolButton(QToolBar* toolbar, const QString& icon, const QString& caption,
-                                   int width, void (TForm1::*handler)()) {
+QToolButton* TForm1::AddToolButton(QToolBar* toolbar, const TToolbarButton& entry) {
     auto* button = new QToolButton(toolbar);
     button->setAutoRaise(true);
-    button->setText(caption);
-    if (!icon.isEmpty()) {
-        button->setIcon(ProgramPicture(icon));
+    if (entry.Caption) {
+        button->setText(QString::fromUtf8(entry.Caption));
     }
-    button->setToolButtonStyle(caption.isEmpty() ? Qt::ToolButtonIconOnly
-                               : icon.isEmpty()  ? Qt::ToolButtonTextOnly
-                                                 : Qt::ToolButtonTextUnderIcon);
-    button->setIconSize(caption.isEmpty() ? QSize(28, 28) : QSize(20, 20));
-    // At least the classic size; more where the style's margins would cut
-    // the caption.
-    button->setMinimumSize(width, ButtonHeight);
-    connect(button, &QToolButton::clicked, this, handler);
+    if (entry.Picture) {
+        button->setIcon(ProgramPicture(QString::fromLatin1(entry.Picture)));
+        button->setIconSize(entry.Caption ? QSize(20, 20) : QSize(28, 28));
+        button->setToolButtonStyle(entry.Caption ? Qt::ToolButtonTextUnderIcon
+                                                 : Qt::ToolButtonIconOnly);
+    } else {
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        QFont bold = button->font();
+        bold.setBold(true);
+        bold.setPixelSize(13);
+        button->setFont(bold);
+    }
+    if (entry.Platform) {
+        const QString hint = FromCp1252(ToolbarHint(*entry.Platform));
+        button->setToolTip(hint);
+        button->setAccessibleName(hint);
+    }
+    button->setMinimumSize(entry.Width, ButtonHeight);
+    connect(button, &QToolButton::clicked, this, entry.Handler);
+    if (entry.StartsGroup) {
+        toolbar->addSeparator();
+    }
     toolbar->addWidget(button);
-    return button;
-}
-
-QToolButton* TForm1::AddPlatformButton(QToolBar* toolbar, TPlatform platform, const QString& icon,
-                                       void (TForm1::*handler)()) {
-    QToolButton* button = AddToolButton(toolbar, icon, {}, 40, handler);
-    const QString hint = FromCp1252(ToolbarHint(platform));
-    button->setToolTip(hint);
-    button->setAccessibleName(hint);
     return button;
 }
 
@@ -182,36 +206,9 @@ void TForm1::CreateToolbar() {
     toolbar->setFloatable(false);
     toolbar->toggleViewAction()->setVisible(false);
     toolbar->setFixedHeight(ToolbarHeight);
-
-    OutlookBtn6 = AddToolButton(toolbar, QStringLiteral("new"), QStringLiteral("Nuevo"), 40,
-                                &TForm1::OutlookBtn6Click);
-    OutlookBtn10 = AddToolButton(toolbar, QStringLiteral("delete"), QStringLiteral("Borrar"), 40,
-                                 &TForm1::OutlookBtn10Click);
-    toolbar->addSeparator();
-    OutlookBtn11 = AddToolButton(toolbar, QStringLiteral("export"), QStringLiteral("Exportar"), 43,
-                                 &TForm1::OutlookBtn11Click);
-    OutlookBtn12 = AddToolButton(toolbar, QStringLiteral("search"), QStringLiteral("Buscar"), 43,
-                                 &TForm1::OutlookBtn12Click);
-    OutlookBtn13 = AddToolButton(toolbar, QStringLiteral("print"), QStringLiteral("Imprimir"), 43,
-                                 &TForm1::Imprimir1Click);
-    toolbar->addSeparator();
-    OutlookBtn3 = AddPlatformButton(toolbar, TPlatform::plPcGames, QStringLiteral("pc-games"),
-                                    &TForm1::OutlookBtn3Click);
-    OutlookBtn2 = AddPlatformButton(toolbar, TPlatform::plPcPrograms, QStringLiteral("pc-programs"),
-                                    &TForm1::OutlookBtn2Click);
-    OutlookBtn4 = AddPlatformButton(toolbar, TPlatform::plMusic, QStringLiteral("music"),
-                                    &TForm1::OutlookBtn4Click);
-    OutlookBtn8 = AddPlatformButton(toolbar, TPlatform::plDvd, {}, &TForm1::OutlookBtn8Click);
-    OutlookBtn8->setText(QStringLiteral("DVD"));
-    OutlookBtn8->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    QFont dvdFont = OutlookBtn8->font();
-    dvdFont.setBold(true);
-    dvdFont.setPixelSize(13);
-    OutlookBtn8->setFont(dvdFont);
-    OutlookBtn1 = AddPlatformButton(toolbar, TPlatform::plPlayStation,
-                                    QStringLiteral("playstation"), &TForm1::OutlookBtn1Click);
-    OutlookBtn5 = AddPlatformButton(toolbar, TPlatform::plDreamcast, QStringLiteral("dreamcast"),
-                                    &TForm1::OutlookBtn5Click);
+    for (const TToolbarButton& entry : MainToolbarButtons()) {
+        this->*entry.Control = AddToolButton(toolbar, entry);
+    }
 
     Label1 = new QLabel(QStringLiteral("Label1"), toolbar);
     Label1->hide();

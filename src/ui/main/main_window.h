@@ -6,6 +6,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "store/crypt_file.h"
@@ -155,10 +156,7 @@ class TForm1 : public QMainWindow {
     void CreateMenus();
     void CreateList();
     void CreateStatusBar();
-    QToolButton* AddToolButton(QToolBar* toolbar, const QString& icon, const QString& caption,
-                               int width, void (TForm1::*handler)());
-    QToolButton* AddPlatformButton(QToolBar* toolbar, TPlatform platform, const QString& icon,
-                                   void (TForm1::*handler)());
+    QToolButton* AddToolButton(QToolBar* toolbar, const struct TToolbarButton& entry);
 
     void DeleteSelectedTitle();
 
@@ -169,3 +167,25 @@ class TForm1 : public QMainWindow {
     // scramble them a second time.
     bool ending_ = false;
 };
+
+// One button of the main window's toolbar.
+struct TToolbarButton {
+    QToolButton* TForm1::*Control;
+    void (TForm1::*Handler)();
+    // The platform whose list it shows, which also gives its hint; none for
+    // a command.
+    std::optional<TPlatform> Platform;
+    // The picture's name; null for a button that shows its caption alone, in
+    // bold.
+    const char* Picture;
+    // Under the picture; null for a platform's picture, which speaks its hint.
+    const char* Caption;
+    // At least the classic width; more where the style's margins would cut the
+    // caption.
+    int Width;
+    // A separator comes before it.
+    bool StartsGroup;
+};
+
+// The toolbar's buttons, in the order shown.
+std::span<const TToolbarButton> MainToolbarButtons();

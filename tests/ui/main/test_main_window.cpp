@@ -49,19 +49,10 @@ void SelectTitle(TForm1& form, const QString& name) {
 }
 
 QToolButton* PlatformButton(TForm1& form, TPlatform platform) {
-    switch (platform) {
-        case TPlatform::plDreamcast:
-            return form.OutlookBtn5;
-        case TPlatform::plDvd:
-            return form.OutlookBtn8;
-        case TPlatform::plPcGames:
-            return form.OutlookBtn3;
-        case TPlatform::plMusic:
-            return form.OutlookBtn4;
-        case TPlatform::plPlayStation:
-            return form.OutlookBtn1;
-        case TPlatform::plPcPrograms:
-            return form.OutlookBtn2;
+    for (const TToolbarButton& entry : MainToolbarButtons()) {
+        if (entry.Platform == platform) {
+            return form.*entry.Control;
+        }
     }
     return nullptr;
 }
