@@ -101,7 +101,7 @@ void TForm4::OutlookBtn2Click() {
         WriteExportFile(QFile::encodeName(Edit1->text()).toStdString(),
                         BuildExportPage(texts, ListedTitles(*Form1->ListModel)));
     } catch (const TStoreError& error) {
-        ShowErrorMessage(this, QString::fromStdString(error.what()));
+        ShowErrorMessage(this, error);
         return;
     }
     ShowInformation(this, FromCp1252(texts.SuccessMessage));

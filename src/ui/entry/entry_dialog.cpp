@@ -332,7 +332,7 @@ void TForm2::SaveTitle(TPlatform platform, const TTitleRecord& record) {
         if (shown) {
             Form1->LoadPlatformList(*shown);
         }
-        ShowErrorMessage(this, QString::fromUtf8(error.what()));
+        ShowErrorMessage(this, error);
         return;
     }
     Form1->ShowPlatform(platform);

@@ -10,7 +10,7 @@
 namespace {
 
 class TQtDialogs : public TDialogs {
-public:
+  public:
     QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icon,
                                         const QString& caption, const QString& text,
                                         QMessageBox::StandardButtons buttons) override {
@@ -39,16 +39,6 @@ public:
 TQtDialogs realDialogs;
 TDialogs* installedDialogs = nullptr;
 
-}  // namespace
-
-TDialogs& Dialogs() { return installedDialogs ? *installedDialogs : realDialogs; }
-
-void SetDialogs(TDialogs* dialogs) { installedDialogs = dialogs; }
-
-void ShowPlainMessage(QWidget* parent, const QString& text) {
-    Dialogs().Message(parent, QMessageBox::NoIcon, ApplicationTitle(), text, QMessageBox::Ok);
-}
-
 QString WithFullStop(const QString& text) {
     if (!text.isEmpty() && text.back().unicode() > u'.') {
         return text + u'.';
@@ -56,7 +46,21 @@ QString WithFullStop(const QString& text) {
     return text;
 }
 
-void ShowErrorMessage(QWidget* parent, const QString& text) {
-    Dialogs().Message(parent, QMessageBox::Critical, ApplicationTitle(), WithFullStop(text),
-                      QMessageBox::Ok);
+}  // namespace
+
+TDialogs& Dialogs() {
+    return installedDialogs ? *installedDialogs : realDialogs;
+}
+
+void SetDialogs(TDialogs* dialogs) {
+    installedDialogs = dialogs;
+}
+
+void ShowPlainMessage(QWidget* parent, const QString& text) {
+    Dialogs().Message(parent, QMessageBox::NoIcon, ApplicationTitle(), text, QMessageBox::Ok);
+}
+
+void ShowErrorMessage(QWidget* parent, const std::exception& failure) {
+    Dialogs().Message(parent, QMessageBox::Critical, ApplicationTitle(),
+                      WithFullStop(QString::fromUtf8(failure.what())), QMessageBox::Ok);
 }

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QMessageBox>
 #include <QString>
+#include <exception>
 #include <optional>
 
 class QPrinter;
@@ -11,7 +12,7 @@ class QWidget;
 // Everything that waits for a person goes through here, so a test can put a
 // scripted double in place of the real boxes and dialogs.
 class TDialogs {
-public:
+  public:
     virtual ~TDialogs() = default;
 
     virtual QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icon,
@@ -33,7 +34,8 @@ void SetDialogs(TDialogs* dialogs);
 // The program's message boxes, all through Dialogs().
 // Plain box: the application's title as caption, one OK button.
 void ShowPlainMessage(QWidget* parent, const QString& text);
-// Error box: error icon, the application's title as caption, and a full stop
-// added when the text's last character sorts after "." in byte order.
-void ShowErrorMessage(QWidget* parent, const QString& text);
-QString WithFullStop(const QString& text);
+// Error box for a failure that ends a command (a file not written, a song
+// not played): error icon, the application's title as caption, the
+// failure's text with a full stop added when its last character sorts after
+// "." in byte order.
+void ShowErrorMessage(QWidget* parent, const std::exception& failure);

@@ -467,7 +467,7 @@ void TForm1::DeleteSelectedTitle() {
     try {
         PlatformFile(*platform).DeleteTitle(*name);
     } catch (const TStoreError& error) {
-        ShowErrorMessage(this, QString::fromUtf8(error.what()));
+        ShowErrorMessage(this, error);
         return;
     }
     ShowPlatform(*platform);

@@ -6,7 +6,7 @@
 
 // A failure of the music player; what() is the text shown to the person.
 class TMediaError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -14,7 +14,7 @@ public:
 // from the current position without waiting, stop keeping the position,
 // rewind when play starts at the end, close.
 class TMediaPlayback {
-public:
+  public:
     virtual ~TMediaPlayback() = default;
     // Closes any open song first. Throws TMediaError when the file cannot be opened.
     virtual void Open(const QString& path) = 0;

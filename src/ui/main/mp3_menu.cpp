@@ -17,7 +17,7 @@ bool PlayerStep(QWidget* parent, Step step) {
         step();
         return true;
     } catch (const TMediaError& error) {
-        ShowErrorMessage(parent, QString::fromUtf8(error.what()));
+        ShowErrorMessage(parent, error);
         return false;
     }
 }
