@@ -74,7 +74,7 @@ std::string Cell(const std::string& text) {
 
 }  // namespace
 
-class TExportPageTest : public QObject {
+class TestExportPage : public QObject {
     Q_OBJECT
 
   private slots:
@@ -89,7 +89,7 @@ class TExportPageTest : public QObject {
     void unwritablePathIsACreateError();
 };
 
-void TExportPageTest::pageBytes_data() {
+void TestExportPage::pageBytes_data() {
     QTest::addColumn<TPlatform>("platform");
     QTest::addColumn<std::vector<TTitleRecord>>("rows");
     QTest::addColumn<std::string>("expected");
@@ -119,7 +119,7 @@ void TExportPageTest::pageBytes_data() {
                Cell("") + Cell("No") + Cell("Ntsc") + Cell("copia directa") + "</tr>\r\n" + Foot;
 }
 
-void TExportPageTest::pageBytes() {
+void TestExportPage::pageBytes() {
     QFETCH(TPlatform, platform);
     QFETCH(std::vector<TTitleRecord>, rows);
     QFETCH(std::string, expected);
@@ -133,7 +133,7 @@ void TExportPageTest::pageBytes() {
     QCOMPARE(ReadBytes(path), expected);
 }
 
-void TExportPageTest::everyValueIsEscaped_data() {
+void TestExportPage::everyValueIsEscaped_data() {
     QTest::addColumn<std::string>("value");
     QTest::addColumn<std::string>("shown");
 
@@ -150,7 +150,7 @@ void TExportPageTest::everyValueIsEscaped_data() {
         << std::string("Ni\xF1o's \xB4=;[]") << std::string("Ni\xF1o's \xB4=;[]");
 }
 
-void TExportPageTest::everyValueIsEscaped() {
+void TestExportPage::everyValueIsEscaped() {
     QFETCH(std::string, value);
     QFETCH(std::string, shown);
 
@@ -162,7 +162,7 @@ void TExportPageTest::everyValueIsEscaped() {
     }
 }
 
-void TExportPageTest::messagesAndTitles_data() {
+void TestExportPage::messagesAndTitles_data() {
     QTest::addColumn<TPlatform>("platform");
     QTest::addColumn<std::string>("title");
     QTest::addColumn<std::string>("heading");
@@ -196,7 +196,7 @@ void TExportPageTest::messagesAndTitles_data() {
                                         "\xA1Lista de Programas de PC exportada correctamente!.");
 }
 
-void TExportPageTest::messagesAndTitles() {
+void TestExportPage::messagesAndTitles() {
     QFETCH(TPlatform, platform);
     QFETCH(std::string, title);
     QFETCH(std::string, heading);
@@ -211,7 +211,7 @@ void TExportPageTest::messagesAndTitles() {
     QCOMPARE(std::string(texts.SuccessMessage), message);
 }
 
-void TExportPageTest::replacesAnExistingFile() {
+void TestExportPage::replacesAnExistingFile() {
     QTemporaryDir dir;
     const std::string path = dir.filePath("lista.htm").toStdString();
     WriteBytes(path, std::string(10000, 'x'));
@@ -220,14 +220,14 @@ void TExportPageTest::replacesAnExistingFile() {
     QCOMPARE(ReadBytes(path), std::string("uno\r\n\r\ndos\r\n"));
 }
 
-void TExportPageTest::unwritablePathIsACreateError_data() {
+void TestExportPage::unwritablePathIsACreateError_data() {
     QTest::addColumn<QString>("path");
     QTest::newRow("missing folder") << QStringLiteral("no/such/folder/lista.htm");
     QTest::newRow("a folder's own name") << QStringLiteral("folder");
     QTest::newRow("empty path") << QString();
 }
 
-void TExportPageTest::unwritablePathIsACreateError() {
+void TestExportPage::unwritablePathIsACreateError() {
     QFETCH(QString, path);
     QTemporaryDir dir;
     QVERIFY(QDir::setCurrent(dir.path()));
@@ -244,5 +244,5 @@ void TExportPageTest::unwritablePathIsACreateError() {
              QStringList{QStringLiteral("folder")});
 }
 
-QTEST_GUILESS_MAIN(TExportPageTest)
+QTEST_GUILESS_MAIN(TestExportPage)
 #include "test_export_page.moc"

@@ -2,7 +2,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include "ui/main/forms.h"
 #include "ui/main/main_window.h"
 #include "ui/main/title_list_model.h"
+#include "window_fixture.h"
 
 Q_DECLARE_METATYPE(std::string)
 Q_DECLARE_METATYPE(TPlatform)
@@ -42,7 +42,7 @@ TTitleRecord MissingTitle(const std::string& name) {
 
 }  // namespace
 
-class TExportWindowTest : public QObject {
+class TestExportWindow : public QObject {
     Q_OBJECT
 
   private slots:
@@ -63,35 +63,25 @@ class TExportWindowTest : public QObject {
         form4_->ComboBox1->setCurrentIndex(form4_->ComboBox1->findText(text));
     }
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<TForm1> form1_;
-    std::unique_ptr<TForm4> form4_;
+    std::unique_ptr<TWindowFixture<TForm4>> windows_;
+    TForm1* form1_ = nullptr;
+    TForm4* form4_ = nullptr;
     TScriptedDialogs dialogs_;
 };
 
-void TExportWindowTest::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(QDir::setCurrent(dir_->path()));
-    form1_ = std::make_unique<TForm1>();
-    form4_ = std::make_unique<TForm4>();
-    Form1 = form1_.get();
-    Form4 = form4_.get();
+void TestExportWindow::init() {
     dialogs_.Shown.clear();
     dialogs_.OnMessage = nullptr;
-    SetDialogs(&dialogs_);
+    windows_ = std::make_unique<TWindowFixture<TForm4>>(Form4, dialogs_);
+    form1_ = &windows_->Main;
+    form4_ = &windows_->Window;
 }
 
-void TExportWindowTest::cleanup() {
-    SetDialogs(nullptr);
-    form4_.reset();
-    form1_.reset();
-    Form1 = nullptr;
-    Form4 = nullptr;
-    QVERIFY(QDir::setCurrent(QDir::tempPath()));
-    dir_.reset();
+void TestExportWindow::cleanup() {
+    windows_.reset();
 }
 
-void TExportWindowTest::selectorOffersTheSixPlatformsSorted() {
+void TestExportWindow::selectorOffersTheSixPlatformsSorted() {
     QStringList items;
     for (int i = 0; i < form4_->ComboBox1->count(); ++i) {
         items << form4_->ComboBox1->itemText(i);
@@ -106,13 +96,13 @@ void TExportWindowTest::selectorOffersTheSixPlatformsSorted() {
     QCOMPARE(form4_->OutlookBtn1->accessibleName(), QStringLiteral("Cerrar"));
 }
 
-void TExportWindowTest::openingAndClosing_data() {
+void TestExportWindow::openingAndClosing_data() {
     QTest::addColumn<bool>("byCloseButton");
     QTest::newRow("Cerrar") << true;
     QTest::newRow("closed by the window system") << false;
 }
 
-void TExportWindowTest::openingAndClosing() {
+void TestExportWindow::openingAndClosing() {
     QFETCH(bool, byCloseButton);
     form1_->show();
     ChoosePlatform(QStringLiteral("Dvd"));
@@ -133,7 +123,7 @@ void TExportWindowTest::openingAndClosing() {
     QVERIFY(form1_->isEnabled());
 }
 
-void TExportWindowTest::refusals_data() {
+void TestExportWindow::refusals_data() {
     QTest::addColumn<QString>("platform");
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("message");
@@ -146,7 +136,7 @@ void TExportWindowTest::refusals_data() {
                                   << QStringLiteral("¡Introduce nombre del archivo a escribir!.");
 }
 
-void TExportWindowTest::refusals() {
+void TestExportWindow::refusals() {
     QFETCH(QString, platform);
     QFETCH(QString, fileName);
     QFETCH(QString, message);
@@ -166,7 +156,7 @@ void TExportWindowTest::refusals() {
     QCOMPARE(QDir().entryList(QDir::Files), QStringList{"Musica.dat"});
 }
 
-void TExportWindowTest::exportsTheReloadedList_data() {
+void TestExportWindow::exportsTheReloadedList_data() {
     QTest::addColumn<QString>("platform");
     QTest::addColumn<TPlatform>("exported");
     QTest::addColumn<std::string>("dataFile");
@@ -200,7 +190,7 @@ void TExportWindowTest::exportsTheReloadedList_data() {
         << QStringLiteral("¡Lista de Playstation exportada correctamente!.");
 }
 
-void TExportWindowTest::exportsTheReloadedList() {
+void TestExportWindow::exportsTheReloadedList() {
     QFETCH(QString, platform);
     QFETCH(TPlatform, exported);
     QFETCH(std::string, dataFile);
@@ -236,7 +226,7 @@ void TExportWindowTest::exportsTheReloadedList() {
     QVERIFY(!form1_->isEnabled());
 }
 
-void TExportWindowTest::unwritablePathShowsTheErrorBox() {
+void TestExportWindow::unwritablePathShowsTheErrorBox() {
     WriteBytes(QStringLiteral("Psx.dat"), "[Lista]\r\nUno=\r\n");
     form4_->OpenForExport();
     ChoosePlatform(QStringLiteral("Playstation"));
@@ -254,5 +244,5 @@ void TExportWindowTest::unwritablePathShowsTheErrorBox() {
     QCOMPARE(form1_->Label1->text(), QStringLiteral("PSX"));
 }
 
-QTEST_MAIN(TExportWindowTest)
+QTEST_MAIN(TestExportWindow)
 #include "test_export_window.moc"

@@ -46,7 +46,7 @@ TPrintSettings Settings(bool date, bool time, bool borders) {
 
 }  // namespace
 
-class PrintReportTest : public QObject {
+class TestPrintReport : public QObject {
     Q_OBJECT
 
   private slots:
@@ -59,7 +59,7 @@ class PrintReportTest : public QObject {
     void cellColours();
 };
 
-void PrintReportTest::pagination_data() {
+void TestPrintReport::pagination_data() {
     QTest::addColumn<int>("rows");
     QTest::addColumn<double>("height");
     QTest::addColumn<int>("pages");
@@ -78,7 +78,7 @@ void PrintReportTest::pagination_data() {
 
 // Every row once, in order; the captions only at the top of the first page;
 // no line runs past the bottom unless the paper cannot hold a single one.
-void PrintReportTest::pagination() {
+void TestPrintReport::pagination() {
     QFETCH(int, rows);
     QFETCH(double, height);
     QFETCH(int, pages);
@@ -119,7 +119,7 @@ void PrintReportTest::pagination() {
     QCOMPARE(nextRow, rows);
 }
 
-void PrintReportTest::stamps_data() {
+void TestPrintReport::stamps_data() {
     QTest::addColumn<bool>("date");
     QTest::addColumn<bool>("time");
     QTest::addColumn<QStringList>("texts");
@@ -132,7 +132,7 @@ void PrintReportTest::stamps_data() {
 
 // The title centred at the top of every page and the chosen stamps at the
 // top left, none of them overlapping another or the table.
-void PrintReportTest::stamps() {
+void TestPrintReport::stamps() {
     QFETCH(bool, date);
     QFETCH(bool, time);
     QFETCH(QStringList, texts);
@@ -176,7 +176,7 @@ void PrintReportTest::stamps() {
 
 // Dragged columns print where the person put them, each still carrying its
 // own field, and together they span the printable width exactly.
-void PrintReportTest::columnsFillTheWidthInTheirOrder() {
+void TestPrintReport::columnsFillTheWidthInTheirOrder() {
     TReportTable table = NumberedTable(1);
     std::swap(table.Columns[0], table.Columns[3]);
     std::swap(table.Rows[0][0], table.Rows[0][3]);
@@ -205,7 +205,7 @@ void PrintReportTest::columnsFillTheWidthInTheirOrder() {
     }
 }
 
-void PrintReportTest::cellColours_data() {
+void TestPrintReport::cellColours_data() {
     QTest::addColumn<int>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("borders");
@@ -223,7 +223,7 @@ void PrintReportTest::cellColours_data() {
 
 // The printout asks the screen's colouring rule for every cell, and borders
 // are drawn over the backgrounds, never under them.
-void PrintReportTest::cellColours() {
+void TestPrintReport::cellColours() {
     QFETCH(int, field);
     QFETCH(QString, text);
     QFETCH(bool, borders);
@@ -252,5 +252,5 @@ void PrintReportTest::cellColours() {
     QCOMPARE(page.pixelColor(topLeft + QPoint(4, 4)), inside);
 }
 
-QTEST_MAIN(PrintReportTest)
+QTEST_MAIN(TestPrintReport)
 #include "test_print_report.moc"

@@ -8,7 +8,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -21,6 +20,7 @@
 #include "ui/main/forms.h"
 #include "ui/main/main_window.h"
 #include "ui/main/title_list_model.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ QString Others(int n) {
 
 }  // namespace
 
-class PrintWindowTest : public QObject {
+class TestPrintWindow : public QObject {
     Q_OBJECT
 
   private slots:
@@ -104,38 +104,28 @@ class PrintWindowTest : public QObject {
     void WriteTitles(TPlatform platform, int count);
     void OpenPrintWindow();
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<TForm1> form1_;
-    std::unique_ptr<TForm6> form6_;
+    std::unique_ptr<TWindowFixture<TForm6>> windows_;
+    TForm1* form1_ = nullptr;
+    TForm6* form6_ = nullptr;
     TPdfPrinterDialog dialogs_;
 };
 
-void PrintWindowTest::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(QDir::setCurrent(dir_->path()));
-    form1_ = std::make_unique<TForm1>();
-    form6_ = std::make_unique<TForm6>();
-    Form1 = form1_.get();
-    Form6 = form6_.get();
-    form1_->Now = [] { return PrintedAt; };
+void TestPrintWindow::init() {
     dialogs_ = TPdfPrinterDialog();
-    dialogs_.OutputFile = dir_->filePath("list.pdf");
-    SetDialogs(&dialogs_);
+    windows_ = std::make_unique<TWindowFixture<TForm6>>(Form6, dialogs_);
+    form1_ = &windows_->Main;
+    form6_ = &windows_->Window;
+    form1_->Now = [] { return PrintedAt; };
+    dialogs_.OutputFile = QDir::current().filePath("list.pdf");
     form1_->show();
 }
 
-void PrintWindowTest::cleanup() {
-    SetDialogs(nullptr);
-    Form6 = nullptr;
-    Form1 = nullptr;
-    form6_.reset();
-    form1_.reset();
-    QDir::setCurrent(QDir::tempPath());
-    dir_.reset();
+void TestPrintWindow::cleanup() {
+    windows_.reset();
 }
 
 // The platform's data file written in one go, titles in file order.
-void PrintWindowTest::WriteTitles(TPlatform platform, int count) {
+void TestPrintWindow::WriteTitles(TPlatform platform, int count) {
     QByteArray list = "[Lista]\r\n";
     QByteArray sections;
     for (int n = 0; n < count; ++n) {
@@ -150,13 +140,13 @@ void PrintWindowTest::WriteTitles(TPlatform platform, int count) {
     file.write(list + sections);
 }
 
-void PrintWindowTest::OpenPrintWindow() {
+void TestPrintWindow::OpenPrintWindow() {
     form6_->OpenForPrint();
     QVERIFY(form6_->isVisible());
     QVERIFY(!form1_->isEnabled());
 }
 
-void PrintWindowTest::printsToTheChosenPrinter_data() {
+void TestPrintWindow::printsToTheChosenPrinter_data() {
     QTest::addColumn<bool>("dayBox");
     QTest::addColumn<bool>("hourBox");
     QTest::addColumn<bool>("bordersBox");
@@ -170,7 +160,7 @@ void PrintWindowTest::printsToTheChosenPrinter_data() {
 // "Imprimir dia." puts the date on every page and "Imprimir hora." the
 // time; the captions come once, then every row once, in the list's order,
 // each whole on one line of one page.
-void PrintWindowTest::printsToTheChosenPrinter() {
+void TestPrintWindow::printsToTheChosenPrinter() {
     QFETCH(bool, dayBox);
     QFETCH(bool, hourBox);
     QFETCH(bool, bordersBox);
@@ -218,7 +208,7 @@ void PrintWindowTest::printsToTheChosenPrinter() {
     QCOMPARE(next, TitleCount);
 }
 
-void PrintWindowTest::printsTheChosenPages_data() {
+void TestPrintWindow::printsTheChosenPages_data() {
     QTest::addColumn<QString>("ranges");
     QTest::addColumn<QList<int>>("firstRows");
 
@@ -228,7 +218,7 @@ void PrintWindowTest::printsTheChosenPages_data() {
     QTest::newRow("first and last") << "1,3" << QList<int>{0, 113};
 }
 
-void PrintWindowTest::printsTheChosenPages() {
+void TestPrintWindow::printsTheChosenPages() {
     QFETCH(QString, ranges);
     QFETCH(QList<int>, firstRows);
 
@@ -247,7 +237,7 @@ void PrintWindowTest::printsTheChosenPages() {
 }
 
 // A dragged header moves its column on paper too, with its own colouring.
-void PrintWindowTest::printFollowsTheDraggedColumns() {
+void TestPrintWindow::printFollowsTheDraggedColumns() {
     WriteTitles(TPlatform::plDvd, 3);
     form1_->OutlookBtn8Click();
     QHeaderView* header = form1_->ListView1->horizontalHeader();
@@ -269,7 +259,7 @@ void PrintWindowTest::printFollowsTheDraggedColumns() {
     QCOMPARE(lineWith(Name(1)), QStringLiteral("otros 001 Si Titulo 001 1 74 PAL"));
 }
 
-void PrintWindowTest::titleOfTheShownPlatform_data() {
+void TestPrintWindow::titleOfTheShownPlatform_data() {
     QTest::addColumn<TPlatform>("platform");
     QTest::addColumn<QString>("title");
 
@@ -279,7 +269,7 @@ void PrintWindowTest::titleOfTheShownPlatform_data() {
 }
 
 // Print and preview both carry the shown platform's print title.
-void PrintWindowTest::titleOfTheShownPlatform() {
+void TestPrintWindow::titleOfTheShownPlatform() {
     QFETCH(TPlatform, platform);
     QFETCH(QString, title);
 
@@ -293,7 +283,7 @@ void PrintWindowTest::titleOfTheShownPlatform() {
     QCOMPARE(PdfPages(dialogs_.OutputFile).value(0).count(title), 1);
 }
 
-void PrintWindowTest::cancellingPrintsNothing() {
+void TestPrintWindow::cancellingPrintsNothing() {
     WriteTitles(TPlatform::plDvd, 2);
     form1_->OutlookBtn8Click();
     OpenPrintWindow();
@@ -306,7 +296,7 @@ void PrintWindowTest::cancellingPrintsNothing() {
     QVERIFY(form1_->isEnabled());
 }
 
-void PrintWindowTest::emptyListOpensNothing() {
+void TestPrintWindow::emptyListOpensNothing() {
     form1_->OutlookBtn8Click();  // no file: an empty list
     form6_->OpenForPrint();
     QVERIFY(!form6_->isVisible());
@@ -315,7 +305,7 @@ void PrintWindowTest::emptyListOpensNothing() {
 
 // The preview pages come from the same layout as the printout; closing it
 // leaves the print window open with its options as they were.
-void PrintWindowTest::previewShowsThePagesAndKeepsTheWindow() {
+void TestPrintWindow::previewShowsThePagesAndKeepsTheWindow() {
     WriteTitles(TPlatform::plDvd, TitleCount);
     form1_->OutlookBtn8Click();
     OpenPrintWindow();
@@ -344,5 +334,5 @@ void PrintWindowTest::previewShowsThePagesAndKeepsTheWindow() {
     QCOMPARE(previewPages, int(PdfPages(dialogs_.OutputFile).size()));
 }
 
-QTEST_MAIN(PrintWindowTest)
+QTEST_MAIN(TestPrintWindow)
 #include "test_print_window.moc"

@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include "ui/main/forms.h"
 #include "ui/main/main_window.h"
 #include "ui/main/title_list_model.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ void WritePlayStationFile(const QList<QByteArray>& names) {
 
 }  // namespace
 
-class TSearchWindowTest : public QObject {
+class TestSearchWindow : public QObject {
     Q_OBJECT
 
   private slots:
@@ -52,42 +52,32 @@ class TSearchWindowTest : public QObject {
         form5_->OpenForSearch();
     }
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<TForm1> form1_;
-    std::unique_ptr<TForm5> form5_;
+    std::unique_ptr<TWindowFixture<TForm5>> windows_;
+    TForm1* form1_ = nullptr;
+    TForm5* form5_ = nullptr;
     TScriptedDialogs dialogs_;
 };
 
-void TSearchWindowTest::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(QDir::setCurrent(dir_->path()));
-    form1_ = std::make_unique<TForm1>();
-    form5_ = std::make_unique<TForm5>();
-    Form1 = form1_.get();
-    Form5 = form5_.get();
+void TestSearchWindow::init() {
     dialogs_.Shown.clear();
     dialogs_.OnMessage = nullptr;
-    SetDialogs(&dialogs_);
+    windows_ = std::make_unique<TWindowFixture<TForm5>>(Form5, dialogs_);
+    form1_ = &windows_->Main;
+    form5_ = &windows_->Window;
     form1_->show();
 }
 
-void TSearchWindowTest::cleanup() {
-    SetDialogs(nullptr);
-    form5_.reset();
-    form1_.reset();
-    Form1 = nullptr;
-    Form5 = nullptr;
-    QVERIFY(QDir::setCurrent(QDir::tempPath()));
-    dir_.reset();
+void TestSearchWindow::cleanup() {
+    windows_.reset();
 }
 
-void TSearchWindowTest::controls() {
+void TestSearchWindow::controls() {
     QCOMPARE(form5_->Label1->buddy(), form5_->Edit1);
     QCOMPARE(form5_->OutlookBtn1->accessibleName(), QStringLiteral("Buscar"));
     QCOMPARE(form5_->windowTitle(), QStringLiteral("Buscar"));
 }
 
-void TSearchWindowTest::openingReloadsTheShownPlatform() {
+void TestSearchWindow::openingReloadsTheShownPlatform() {
     WritePlayStationFile({"Uno"});
     form1_->OutlookBtn1Click();
     WritePlayStationFile({"Uno", "Dos"});
@@ -105,7 +95,7 @@ void TSearchWindowTest::openingReloadsTheShownPlatform() {
     QVERIFY(form1_->isEnabled());
 }
 
-void TSearchWindowTest::openingWithNoPlatformShown() {
+void TestSearchWindow::openingWithNoPlatformShown() {
     WritePlayStationFile({"Uno"});
     form5_->OpenForSearch();
     QCOMPARE(form1_->Label1->text(), QStringLiteral("Label1"));
@@ -116,7 +106,7 @@ void TSearchWindowTest::openingWithNoPlatformShown() {
     QVERIFY(form5_->isVisible());
 }
 
-void TSearchWindowTest::search_data() {
+void TestSearchWindow::search_data() {
     QTest::addColumn<QList<QByteArray>>("names");
     QTest::addColumn<bool>("descending");
     QTest::addColumn<QString>("text");
@@ -150,7 +140,7 @@ void TSearchWindowTest::search_data() {
         << QList<QByteArray>{"Alpha"} << false << QStringLiteral("Al\u03A9") << "";
 }
 
-void TSearchWindowTest::search() {
+void TestSearchWindow::search() {
     QFETCH(QList<QByteArray>, names);
     QFETCH(bool, descending);
     QFETCH(QString, text);
@@ -178,7 +168,7 @@ void TSearchWindowTest::search() {
     QCOMPARE(form1_->ListModel->CellText(selected[0].row(), -1), found);
 }
 
-void TSearchWindowTest::failedSearchKeepsTheWindowOpen() {
+void TestSearchWindow::failedSearchKeepsTheWindowOpen() {
     ShowPlayStation({"Alpha"});
     form5_->Edit1->setText(QStringLiteral("pha"));
     bool windowOpenDuringBox = false;
@@ -203,7 +193,7 @@ void TSearchWindowTest::failedSearchKeepsTheWindowOpen() {
     QVERIFY(form1_->isEnabled());
 }
 
-void TSearchWindowTest::enterInTheFieldSearches() {
+void TestSearchWindow::enterInTheFieldSearches() {
     ShowPlayStation({"Alpha", "Beta"});
     QTest::keyClicks(form5_->Edit1, QStringLiteral("be"));
     QVERIFY(form5_->isVisible());
@@ -214,7 +204,7 @@ void TSearchWindowTest::enterInTheFieldSearches() {
     QCOMPARE(form1_->ListView1->selectionModel()->selectedRows().value(0).row(), 1);
 }
 
-void TSearchWindowTest::foundRowIsScrolledIntoView() {
+void TestSearchWindow::foundRowIsScrolledIntoView() {
     QList<QByteArray> names;
     for (int i = 0; i < 300; ++i) {
         names << QByteArray("Titulo ") + QByteArray::number(1000 + i);
@@ -229,5 +219,5 @@ void TSearchWindowTest::foundRowIsScrolledIntoView() {
     QVERIFY(form1_->ListView1->viewport()->rect().contains(form1_->ListView1->visualRect(last)));
 }
 
-QTEST_MAIN(TSearchWindowTest)
+QTEST_MAIN(TestSearchWindow)
 #include "test_search_window.moc"

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <map>
@@ -29,6 +28,7 @@
 #include "ui/main/main_window.h"
 #include "ui/main/text.h"
 #include "ui/main/title_list_model.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -66,13 +66,13 @@ TTitleRecord FullTitle(const std::string& name) {
 
 Q_DECLARE_METATYPE(TPlatform)
 
-class TEntryDialogTest : public QObject {
+class TestEntryDialog : public QObject {
     Q_OBJECT
 
   private:
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<TForm1> form1_;
-    std::unique_ptr<TForm2> form2_;
+    std::unique_ptr<TWindowFixture<TForm2>> windows_;
+    TForm1* form1_ = nullptr;
+    TForm2* form2_ = nullptr;
     TScriptedDialogs dialogs_;
 
     // What a person does.
@@ -194,31 +194,18 @@ class TEntryDialogTest : public QObject {
 
   private slots:
     void init() {
-        dir_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir_->isValid());
-        QVERIFY(QDir::setCurrent(dir_->path()));
         dialogs_.Shown.clear();
-        SetDialogs(&dialogs_);
-        form1_ = std::make_unique<TForm1>();
-        form2_ = std::make_unique<TForm2>();
-        Form1 = form1_.get();
-        Form2 = form2_.get();
+        windows_ = std::make_unique<TWindowFixture<TForm2>>(Form2, dialogs_);
+        form1_ = &windows_->Main;
+        form2_ = &windows_->Window;
         // As the program wires them: "Nuevo" and a double click open this dialog.
         connect(Form1, &TForm1::NewTitleRequested, Form2, &TForm2::OpenForNew);
         connect(Form1, &TForm1::EditTitleRequested, Form2, &TForm2::OpenForEdit);
         form1_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form1_.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(form1_));
     }
 
-    void cleanup() {
-        form2_.reset();
-        form1_.reset();
-        Form1 = nullptr;
-        Form2 = nullptr;
-        SetDialogs(nullptr);
-        QDir::setCurrent(QDir::tempPath());
-        dir_.reset();
-    }
+    void cleanup() { windows_.reset(); }
 
     void screenReadersFindEveryField_data() {
         QTest::addColumn<QString>("field");
@@ -268,7 +255,7 @@ class TEntryDialogTest : public QObject {
     // The keyboard walks the fields in the order of the work.
     void tabWalksTheFieldsInOrder() {
         ClickNew();
-        QVERIFY(QTest::qWaitForWindowActive(form2_.get()));
+        QVERIFY(QTest::qWaitForWindowActive(form2_));
         Pick(form2_->ComboBox3, "PlayStation");  // enables every field
         form2_->ComboBox3->setFocus();
         const QList<QWidget*> expected = {
@@ -731,5 +718,5 @@ class TEntryDialogTest : public QObject {
     }
 };
 
-QTEST_MAIN(TEntryDialogTest)
+QTEST_MAIN(TestEntryDialog)
 #include "test_entry_dialog.moc"

@@ -8,6 +8,7 @@
 #include "ui/main/acknowledgements.h"
 #include "ui/main/forms.h"
 #include "ui/main/main_window.h"
+#include "window_fixture.h"
 
 // Stands in for the desktop's browser: records what the window asks to open.
 class TUrlRecorder : public QObject {
@@ -58,7 +59,7 @@ class TestAcknowledgements : public QObject {
         QFETCH(bool, opensWebSite);
         TForm1 mainWindow;
         TForm3 form;
-        Form1 = &mainWindow;
+        const TFormReference mainReference(Form1, mainWindow);
         browser_.opened.clear();
 
         mainWindow.setEnabled(false);
@@ -73,7 +74,6 @@ class TestAcknowledgements : public QObject {
                                          ? QList<QUrl>{QUrl(QString::fromLatin1(IdeaAuthorWebSite))}
                                          : QList<QUrl>{};
         QCOMPARE(browser_.opened, expected);
-        Form1 = nullptr;
     }
 
     void pictureIsShownAndReachable() {

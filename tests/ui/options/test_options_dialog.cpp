@@ -18,6 +18,7 @@
 #include "ui/main/title_list_model.h"
 #include "ui/options/colour_box.h"
 #include "ui/options/options_dialog.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -127,8 +128,6 @@ class TestOptionsDialog : public QObject {
     }
     void cleanup() {
         SetDialogs(nullptr);
-        Form1 = nullptr;
-        Form7 = nullptr;
         QCOMPARE(dialogs_.Shown.size(), std::size_t(0));
     }
 
@@ -323,8 +322,8 @@ void TestOptionsDialog::closingGivesTheMainWindowBack() {
     QFETCH(bool, byButton);
     TForm1 main;
     TForm7 options;
-    Form1 = &main;
-    Form7 = &options;
+    const TFormReference mainReference(Form1, main);
+    const TFormReference optionsReference(Form7, options);
     main.show();
 
     options.OpenOverMainWindow();
@@ -348,7 +347,7 @@ void TestOptionsDialog::listShowsTheChoicesWithoutReloading() {
     TPlatformFile(TPlatform::plMusic).WriteTitle({"Zeta", "1", "74", "No", "PAL", "Ninguno"});
     TForm1 main;
     TForm7 options;
-    Form1 = &main;
+    const TFormReference mainReference(Form1, main);
     main.resize(600, 400);
     main.LoadPlatformList(TPlatform::plMusic);
     QCOMPARE(main.ListModel->rowCount(), 1);
