@@ -1,13 +1,14 @@
 #pragma once
 
-// One process-wide reference per window, set when the window is created.
-class TForm1;
-class TForm2;
-class TForm3;
-class TForm4;
-class TForm5;
-class TForm6;
-class TForm7;
+// The program's seven windows, one process-wide reference each, set while
+// the program's windows exist (and by tests for the windows they make).
+class TForm1;  // the main window: toolbar, menus, the platform list, status bar
+class TForm2;  // "Datos": enters a new title or replaces a stored one
+class TForm3;  // "Agradecimientos a...": who had the idea of the program
+class TForm4;  // "Exportar a Html": writes one platform's list as a web page
+class TForm5;  // "Buscar": finds a title in the shown list by its beginning
+class TForm6;  // "Imprimir": prints or previews the shown list
+class TForm7;  // "Opciones": colours and bold type of the list's columns
 
 extern TForm1* Form1;
 extern TForm2* Form2;
