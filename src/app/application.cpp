@@ -29,6 +29,13 @@ constexpr int LongestWaitForFirstPaintMs = 1000;
 
 namespace {
 
+// Makes a window, owned by `owner` and reachable through `reference`.
+template <typename TWindow>
+void Create(std::unique_ptr<TWindow>& owner, TWindow*& reference) {
+    owner = std::make_unique<TWindow>();
+    reference = owner.get();
+}
+
 // Each command of the main window that opens another window, to that
 // window's opening function.
 void ConnectCommandWindows(TForm1& mainWindow) {
@@ -45,8 +52,7 @@ void ConnectCommandWindows(TForm1& mainWindow) {
 }  // namespace
 
 TProgramWindows::TProgramWindows() {
-    form1_ = std::make_unique<TForm1>();
-    Form1 = form1_.get();
+    Create(form1_, Form1);
     Form1->FormCreate();
 }
 
@@ -75,18 +81,12 @@ void TProgramWindows::CreateCommandWindows() {
         return;
     }
     Form1->windowHandle()->removeEventFilter(this);
-    form2_ = std::make_unique<TForm2>();
-    Form2 = form2_.get();
-    form3_ = std::make_unique<TForm3>();
-    Form3 = form3_.get();
-    form4_ = std::make_unique<TForm4>();
-    Form4 = form4_.get();
-    form5_ = std::make_unique<TForm5>();
-    Form5 = form5_.get();
-    form6_ = std::make_unique<TForm6>();
-    Form6 = form6_.get();
-    form7_ = std::make_unique<TForm7>();
-    Form7 = form7_.get();
+    Create(form2_, Form2);
+    Create(form3_, Form3);
+    Create(form4_, Form4);
+    Create(form5_, Form5);
+    Create(form6_, Form6);
+    Create(form7_, Form7);
     ConnectCommandWindows(*Form1);
 }
 
