@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds Discotario and starts it in its data folder (DISCOTARIO_HOME,
+# Builds Discotario and starts it on its data folder (DISCOTARIO_HOME,
 # default ~/Discotario), where it keeps its six data files and finds its help.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -8,5 +8,4 @@ scripts/build.sh
 home=${DISCOTARIO_HOME:-$HOME/Discotario}
 mkdir -p "$home"
 cp -r ayuda "$home/"
-cd "$home"
-exec "$OLDPWD/build/src/app/discotario" "$@"
+exec build/src/app/discotario --data-dir "$home" "$@"

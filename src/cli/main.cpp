@@ -1,6 +1,7 @@
-// discotario-cli: the catalogue's data files of the current directory, read
-// and written from a shell with the same rules as the program. Text in and
-// out is UTF-8; the files stay Windows-1252.
+// discotario-cli: the catalogue's data files of the current directory (or of
+// the folder its options choose), read and written from a shell with the
+// same rules as the program. Text in and out is UTF-8; the files stay
+// Windows-1252.
 
 #include <algorithm>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "output/export_page.h"
 #include "store/cp1252.h"
 #include "store/crypt_file.h"
+#include "store/data_folder_choice.h"
 #include "store/errors.h"
 #include "store/platform.h"
 #include "store/platform_file.h"
@@ -295,12 +297,14 @@ std::string CommandUsage(const TCommand& command) {
 
 std::string OverallHelp() {
     std::string help =
-        "Usage: discotario-cli COMMAND [ARGUMENTS]\n"
+        "Usage: discotario-cli [OPTION] COMMAND [ARGUMENTS]\n"
         "Reads and writes Discotario's data files in the current directory.\n\nCommands:\n";
     for (const TCommand& command : Commands()) {
         help += "  " + Invocation(command) + "\n";
     }
-    return help +
+    return help + "\nOptions, before the command:\n" + DataFolderOptionsHelp +
+           "  --help           describe the commands\n"
+           "  --version        print the version\n"
            "\nPLATFORM is a marker code or an entry dialog text (see \"platforms\"), in any\n"
            "letter case. Text is UTF-8. Exit status: 0 success, 1 an operation failed,\n"
            "2 bad usage or input. \"discotario-cli COMMAND --help\" describes one command.\n";
@@ -360,13 +364,40 @@ TCommandLine ParseCommandLine(const TCommand& command, const std::vector<std::st
     return line;
 }
 
-int Execute(const std::vector<std::string>& words) {
+// The folder options at the start of `words`, recorded in `folder`; the
+// words after them.
+std::vector<std::string> TakeFolderOptions(const std::vector<std::string>& words,
+                                           TDataFolderChoice& folder) {
+    std::size_t first = 0;
+    while (first < words.size()) {
+        const std::size_t taken = TakeDataFolderOption(words, first, folder);
+        if (taken == 0) {
+            break;
+        }
+        first += taken;
+    }
+    return {words.begin() + std::ptrdiff_t(std::min(first, words.size())), words.end()};
+}
+
+int Execute(const std::vector<std::string>& arguments) {
+    TDataFolderChoice folder;
+    std::vector<std::string> words;
+    try {
+        words = TakeFolderOptions(arguments, folder);
+    } catch (const TDataFolderOptionError& error) {
+        std::cerr << error.what() << "\n" << OverallHelp();
+        return ExitUsage;
+    }
     if (words.empty()) {
         std::cerr << OverallHelp();
         return ExitUsage;
     }
     if (words[0] == "--help") {
         std::cout << OverallHelp();
+        return ExitSuccess;
+    }
+    if (words[0] == "--version") {
+        std::cout << "discotario-cli " DISCOTARIO_VERSION "\n";
         return ExitSuccess;
     }
     const TCommand* command = FindCommand(words[0]);
@@ -380,9 +411,14 @@ int Execute(const std::vector<std::string>& words) {
         return ExitSuccess;
     }
     try {
-        return command->Run(ParseCommandLine(*command, rest));
+        const TCommandLine line = ParseCommandLine(*command, rest);
+        EnterDataFolder(folder);
+        return command->Run(line);
     } catch (const TUsageError& error) {
         std::cerr << error.what() << "\n" << CommandUsage(*command);
+        return ExitUsage;
+    } catch (const TDataFolderError& error) {
+        std::cerr << error.what() << '\n';
         return ExitUsage;
     } catch (const TStoreError& error) {
         // A name or value the file cannot hold, or a refused scrambler

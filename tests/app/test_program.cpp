@@ -88,26 +88,42 @@ class TFixture {
         atRest = Contents(data.path());
     }
 
-    std::unique_ptr<QProcess> Start(const QString& folder) const {
+    // Starts the program in `folder` with `arguments`; `settings` are
+    // environment variables, a bare name unsets one.
+    std::unique_ptr<QProcess> Start(const QString& folder, const QStringList& arguments = {},
+                                    const QStringList& settings = {}) const {
         auto program = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         environment.remove(QStringLiteral("DISCOTARIO_INTKEY"));
         environment.remove(QStringLiteral("DISCOTARIO_PASSWORD"));
+        for (const QString& setting : settings) {
+            if (setting.contains(u'=')) {
+                environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+            } else {
+                environment.remove(setting);
+            }
+        }
         program->setProcessEnvironment(environment);
         program->setWorkingDirectory(folder);
-        program->start(QStringLiteral(DISCOTARIO_PROGRAM), {});
+        program->start(QStringLiteral(DISCOTARIO_PROGRAM), arguments);
         return program;
     }
 
-    // Starts the program on the data folder and waits until it has
-    // unscrambled the catalogues.
-    std::unique_ptr<QProcess> StartRunning() const {
-        auto program = Start(data.path());
+    // Starts the program and waits until it has unscrambled the catalogues
+    // of `dataFolder` (by default the fixture's data folder, started there).
+    std::unique_ptr<QProcess> StartRunning(const QString& start = {},
+                                           const QStringList& arguments = {},
+                                           const QStringList& settings = {},
+                                           QString dataFolder = {}) const {
+        if (dataFolder.isEmpty()) {
+            dataFolder = data.path();
+        }
+        auto program = Start(start.isEmpty() ? data.path() : start, arguments, settings);
         QElapsedTimer waited;
         waited.start();
-        while (Contents(data.path()) != PlainCatalogues() && waited.elapsed() < WaitMs &&
+        while (Contents(dataFolder) != PlainCatalogues() && waited.elapsed() < WaitMs &&
                program->state() != QProcess::NotRunning) {
             QTest::qWait(20);
         }
@@ -170,6 +186,103 @@ class TestProgram : public QObject {
         QCOMPARE(Contents(fixture.data.path()), PlainCatalogues());
         ::kill(pid_t(first->processId()), SIGTERM);
         QVERIFY(first->waitForFinished(WaitMs));
+        QCOMPARE(Contents(fixture.data.path()), fixture.atRest);
+    }
+
+    void dataFolderOptions_data() {
+        QTest::addColumn<QStringList>("arguments");  // <root> stands for a scratch folder
+        QTest::addColumn<QStringList>("settings");
+        QTest::addColumn<QString>("dataFolder");  // below <root>, where the catalogues are
+
+        const QStringList home{"HOME=<root>/home"};
+        QTest::newRow("the current directory by default") << QStringList{} << home << "start";
+        QTest::newRow("a given folder")
+            << QStringList{"--data-dir", "<root>/data"} << home << "data";
+        QTest::newRow("per-user, below XDG_DATA_HOME")
+            << QStringList{"--user-data"} << home + QStringList{"XDG_DATA_HOME=<root>/xdg"}
+            << "xdg/discotario";
+        QTest::newRow("per-user without XDG_DATA_HOME")
+            << QStringList{"--user-data"} << home + QStringList{"XDG_DATA_HOME"}
+            << "home/.local/share/discotario";
+        QTest::newRow("among Qt's own options")
+            << QStringList{"-platform", "offscreen", "--data-dir=<root>/data", "-style", "fusion"}
+            << home << "data";
+    }
+    // The program works on the chosen folder's catalogues from start to end
+    // and leaves those of the folder it was started in alone.
+    void dataFolderOptions() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, settings);
+        QFETCH(QString, dataFolder);
+        TFixture fixture;
+        const QDir root(fixture.data.path());
+        const QString start = root.filePath("start");
+        const QString folder = root.filePath(dataFolder);
+        QVERIFY(root.mkpath(start) && root.mkpath(folder));
+        Write(folder, fixture.atRest);
+        if (folder != start) {
+            Write(start, fixture.atRest);
+        }
+        arguments.replaceInStrings("<root>", root.path());
+        settings.replaceInStrings("<root>", root.path());
+
+        const auto program = fixture.StartRunning(start, arguments, settings, folder);
+        QCOMPARE(Contents(folder), PlainCatalogues());
+        ::kill(pid_t(program->processId()), SIGTERM);
+        QVERIFY(program->waitForFinished(WaitMs));
+        QCOMPARE(program->exitCode(), 0);
+        QCOMPARE(Contents(folder), fixture.atRest);
+        QCOMPARE(Contents(start), fixture.atRest);
+    }
+
+    void aRefusedCommandLineStartsNothing_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("a missing folder")
+            << QStringList{"--data-dir", "<root>/missing"}
+            << QByteArray("Cannot use the data folder <root>/missing: No such file or directory");
+        QTest::newRow("a file for a folder")
+            << QStringList{"--data-dir", "<root>/Psx.dat"}
+            << QByteArray("Cannot use the data folder <root>/Psx.dat: Not a directory");
+        QTest::newRow("two folders") << QStringList{"--user-data", "--data-dir=<root>"}
+                                     << QByteArray("Choose the data folder once");
+        QTest::newRow("an unknown option")
+            << QStringList{"--data-folder", "<root>"} << QByteArray("Unknown option --data-folder");
+        QTest::newRow("a file to open")
+            << QStringList{"Psx.dat"} << QByteArray("Unexpected argument Psx.dat");
+    }
+    // Exit status 2 and the reason, and no file of the folder it was started
+    // in unscrambled.
+    void aRefusedCommandLineStartsNothing() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, message);
+        TFixture fixture;
+        arguments.replaceInStrings("<root>", fixture.data.path());
+        message.replace("<root>", fixture.data.path().toUtf8());
+
+        const auto refused = fixture.Start(fixture.data.path(), arguments);
+        QVERIFY(refused->waitForFinished(WaitMs));
+        QCOMPARE(refused->exitCode(), 2);
+        const QByteArray error = refused->readAllStandardError();
+        QVERIFY2(error.contains(message), error.constData());
+        QCOMPARE(Contents(fixture.data.path()), fixture.atRest);
+    }
+
+    void helpAndVersionNeedNoDisplay_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("help") << "--help" << QByteArray("Usage: discotario [OPTION]\n");
+        QTest::newRow("version") << "--version" << QByteArray("discotario 1.");
+    }
+    void helpAndVersionNeedNoDisplay() {
+        QFETCH(QString, option);
+        QFETCH(QByteArray, answer);
+        TFixture fixture;
+        const auto program = fixture.Start(fixture.data.path(), {"--data-dir", "missing", option},
+                                           {"QT_QPA_PLATFORM=xcb", "DISPLAY"});
+        QVERIFY(program->waitForFinished(WaitMs));
+        QCOMPARE(program->exitCode(), 0);
+        QVERIFY2(program->readAllStandardOutput().startsWith(answer), "");
         QCOMPARE(Contents(fixture.data.path()), fixture.atRest);
     }
 };

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -86,7 +87,11 @@ TRun RunCli(const QString& directory, const QStringList& arguments,
     env.remove("DISCOTARIO_INTKEY");
     env.remove("DISCOTARIO_PASSWORD");
     for (const QString& setting : environment) {
-        env.insert(setting.section('=', 0, 0), setting.section('=', 1));
+        if (setting.contains('=')) {
+            env.insert(setting.section('=', 0, 0), setting.section('=', 1));
+        } else {
+            env.remove(setting);
+        }
     }
     process.setProcessEnvironment(env);
     process.start();
@@ -108,6 +113,8 @@ class TestCli : public QObject {
     void helpOnEveryCommand();
     void exportWritesThePage_data();
     void exportWritesThePage();
+    void dataFolderOptions_data();
+    void dataFolderOptions();
 };
 
 void TestCli::run_data() {
@@ -130,7 +137,7 @@ void TestCli::run_data() {
                "Programas\tProgramas PC\tProgPC.dat\n")
         << QByteArray() << Absent;
     QTest::newRow("no command") << QStringList{} << noEnv << Absent << 2 << QByteArray()
-                                << QByteArray("Usage: discotario-cli COMMAND") << Absent;
+                                << QByteArray("Usage: discotario-cli [OPTION] COMMAND") << Absent;
     QTest::newRow("unknown command") << QStringList{"lista"} << noEnv << Absent << 2 << QByteArray()
                                      << QByteArray("Unknown command lista") << Absent;
 
@@ -314,7 +321,8 @@ void TestCli::helpOnEveryCommand_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("usage");
     QTest::newRow("overall") << QStringList{"--help"}
-                             << QByteArray("Usage: discotario-cli COMMAND");
+                             << QByteArray("Usage: discotario-cli [OPTION] COMMAND");
+    QTest::newRow("version") << QStringList{"--version"} << QByteArray("discotario-cli 1.");
     for (const char* command : {"platforms", "list", "show", "table", "export", "put", "delete",
                                 "scramble", "unscramble"}) {
         QTest::newRow(command) << QStringList{command, "--help"}
@@ -398,6 +406,79 @@ void TestCli::exportWritesThePage() {
     QCOMPARE(old.readAll(), expected);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
              (QStringList{"lista.htm", "Psx.dat"}));
+}
+
+void TestCli::dataFolderOptions_data() {
+    QTest::addColumn<QStringList>("arguments");    // <root> stands for the scratch folder
+    QTest::addColumn<QStringList>("environment");  // a bare name unsets the variable
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("errPart");
+    QTest::addColumn<QStringList>("files");  // every file under <root> afterwards
+
+    const QStringList put{"put", "psx", "Aventura"};
+    const QStringList home{"HOME=<root>/home"};
+    QTest::newRow("the current directory by default")
+        << put << home << 0 << QByteArray() << QStringList{"start/Psx.dat"};
+    QTest::newRow("a given folder") << QStringList{"--data-dir", "<root>/data"} + put << home << 0
+                                    << QByteArray() << QStringList{"data/Psx.dat"};
+    QTest::newRow("a given folder, relative to where it starts")
+        << QStringList{"--data-dir=../data"} + put << home << 0 << QByteArray()
+        << QStringList{"data/Psx.dat"};
+    QTest::newRow("per-user, below XDG_DATA_HOME")
+        << QStringList{"--user-data"} + put << home + QStringList{"XDG_DATA_HOME=<root>/xdg"} << 0
+        << QByteArray() << QStringList{"xdg/discotario/Psx.dat"};
+    QTest::newRow("per-user without XDG_DATA_HOME")
+        << QStringList{"--user-data"} + put << home + QStringList{"XDG_DATA_HOME"} << 0
+        << QByteArray() << QStringList{"home/.local/share/discotario/Psx.dat"};
+    QTest::newRow("a missing folder")
+        << QStringList{"--data-dir", "<root>/missing"} + put << home << 2
+        << QByteArray("Cannot use the data folder <root>/missing: No such file or directory")
+        << QStringList{};
+    QTest::newRow("a file for a folder")
+        << QStringList{"--data-dir", "<root>/start/file"} + put << home << 2
+        << QByteArray("Cannot use the data folder <root>/start/file: Not a directory")
+        << QStringList{"start/file"};
+    QTest::newRow("two folders") << QStringList{"--user-data", "--data-dir", "<root>/data"} + put
+                                 << home << 2 << QByteArray("Choose the data folder once")
+                                 << QStringList{};
+    QTest::newRow("an option after the command")
+        << put + QStringList{"--data-dir", "<root>/data"} << home << 2
+        << QByteArray("Unknown option --data-dir") << QStringList{};
+    QTest::newRow("help needs no folder") << QStringList{"--data-dir", "<root>/missing", "--help"}
+                                          << home << 0 << QByteArray() << QStringList{};
+}
+
+// The folder options come before the command and choose where it works.
+void TestCli::dataFolderOptions() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, errPart);
+    QFETCH(QStringList, files);
+    QTemporaryDir root;
+    QDir(root.path()).mkpath("start");
+    QDir(root.path()).mkpath("data");
+    if (files.contains("start/file")) {
+        QFile file(root.filePath("start/file"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    arguments.replaceInStrings("<root>", root.path());
+    environment.replaceInStrings("<root>", root.path());
+    errPart.replace("<root>", root.path().toUtf8());
+
+    const TRun result = RunCli(root.filePath("start"), arguments, environment);
+    QCOMPARE(result.ExitCode, exitCode);
+    if (errPart.isEmpty()) {
+        QCOMPARE(result.Stderr, QByteArray());
+    } else {
+        QVERIFY2(result.Stderr.contains(errPart), result.Stderr.constData());
+    }
+    QStringList found;
+    QDirIterator all(root.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (all.hasNext()) {
+        found << QDir(root.path()).relativeFilePath(all.next());
+    }
+    QCOMPARE(found, files);
 }
 
 QTEST_GUILESS_MAIN(TestCli)
