@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/main/window_look.h"
+
 TPreview::TPreview(TPaintPages paintPages, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(QStringLiteral("Vista Previa"));
@@ -31,4 +33,9 @@ TPreview::TPreview(TPaintPages paintPages, QWidget* owner)
     layout->addLayout(buttonRow);
     layout->addWidget(PreviewArea);
     Button1->setFocus();
+}
+
+void TPreview::showEvent(QShowEvent* event) {
+    CentreOnScreen(*this);
+    QDialog::showEvent(event);
 }

@@ -20,6 +20,10 @@ class TPreview : public QDialog {
     QPrintPreviewWidget* PreviewArea = nullptr;
     QPushButton* Button1 = nullptr;  // "&Cerrar"
 
+  protected:
+    // In the middle of the screen, not over its owner.
+    void showEvent(QShowEvent* event) override;
+
   private:
     QPrinter printer_;
 };

@@ -6,7 +6,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPrinter>
-#include <QShortcut>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -101,8 +100,6 @@ TForm6::TForm6(QWidget* parent) : TCommandWindow(parent) {
     layout->addWidget(GroupBox1);
     layout->addStretch();
     layout->addLayout(buttons);
-
-    new QShortcut(QKeySequence::Cancel, this, this, &QWidget::close);
 }
 
 void TForm6::OpenForPrint() {

@@ -1,7 +1,10 @@
+#include <QAccessible>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
@@ -63,6 +66,50 @@ using TCommandWindowOf = std::function<QWidget*()>;
 Q_DECLARE_METATYPE(TMainWindowCommand)
 Q_DECLARE_METATYPE(TCommandWindowOf)
 
+namespace {
+
+// Each command of the main window that opens a window, that window, and
+// whether the main window waits disabled while it is open.
+void AddCommandWindowRows() {
+    QTest::addColumn<TMainWindowCommand>("command");
+    QTest::addColumn<TCommandWindowOf>("window");
+    QTest::addColumn<bool>("mainWindowWaits");
+    QTest::newRow("Nuevo") << &TForm1::OutlookBtn6Click << TCommandWindowOf([] { return Form2; })
+                           << true;
+    QTest::newRow("double click on a title")
+        << &TForm1::ListView11DblClick << TCommandWindowOf([] { return Form2; }) << false;
+    QTest::newRow("Agradecimientos")
+        << &TForm1::OutlookBtn9Click << TCommandWindowOf([] { return Form3; }) << true;
+    QTest::newRow("Exportar") << &TForm1::OutlookBtn11Click
+                              << TCommandWindowOf([] { return Form4; }) << true;
+    QTest::newRow("Buscar") << &TForm1::OutlookBtn12Click << TCommandWindowOf([] { return Form5; })
+                            << true;
+    QTest::newRow("Imprimir") << &TForm1::Imprimir1Click << TCommandWindowOf([] { return Form6; })
+                              << true;
+    QTest::newRow("Opciones") << &TForm1::Opciones1Click << TCommandWindowOf([] { return Form7; })
+                              << true;
+}
+
+// The program's windows in a data folder with one PlayStation title, that
+// title shown and selected.
+void ShowOneTitle(TProgramWindows& windows) {
+    windows.ShowMainWindow();
+    QTRY_VERIFY(Form7 != nullptr);
+    Form1->OutlookBtn1Click();
+    Form1->SelectRow(0);
+}
+
+// Opens the window of the row's command over the program's windows.
+QWidget* OpenRowsWindow(TProgramWindows& windows) {
+    QFETCH(TMainWindowCommand, command);
+    QFETCH(TCommandWindowOf, window);
+    ShowOneTitle(windows);
+    (Form1->*command)();
+    return window();
+}
+
+}  // namespace
+
 class TestApplication : public QObject {
     Q_OBJECT
 
@@ -104,46 +151,66 @@ class TestApplication : public QObject {
         QCOMPARE(log, QStringList({"command returned", "window closed"}));
     }
 
-    void commandsOpenTheirWindows_data() {
-        QTest::addColumn<TMainWindowCommand>("command");
-        QTest::addColumn<TCommandWindowOf>("window");
-        QTest::addColumn<bool>("mainWindowWaits");
-        QTest::newRow("Nuevo") << &TForm1::OutlookBtn6Click
-                               << TCommandWindowOf([] { return Form2; }) << true;
-        QTest::newRow("double click on a title")
-            << &TForm1::ListView11DblClick << TCommandWindowOf([] { return Form2; }) << false;
-        QTest::newRow("Agradecimientos")
-            << &TForm1::OutlookBtn9Click << TCommandWindowOf([] { return Form3; }) << true;
-        QTest::newRow("Exportar") << &TForm1::OutlookBtn11Click
-                                  << TCommandWindowOf([] { return Form4; }) << true;
-        QTest::newRow("Buscar") << &TForm1::OutlookBtn12Click
-                                << TCommandWindowOf([] { return Form5; }) << true;
-        QTest::newRow("Imprimir") << &TForm1::Imprimir1Click
-                                  << TCommandWindowOf([] { return Form6; }) << true;
-        QTest::newRow("Opciones") << &TForm1::Opciones1Click
-                                  << TCommandWindowOf([] { return Form7; }) << true;
-    }
+    void commandsOpenTheirWindows_data() { AddCommandWindowRows(); }
     // The program connects every command that opens a window to that window,
     // and to no other.
     void commandsOpenTheirWindows() {
-        QFETCH(TMainWindowCommand, command);
-        QFETCH(TCommandWindowOf, window);
         QFETCH(bool, mainWindowWaits);
         TDataDirectory data;
         data.Write("Psx.dat", data.PlatformFile({{"Uno", "1", "74 ", "No", "Pal", ""}}));
         TProgramWindows windows;
-        windows.ShowMainWindow();
-        QTRY_VERIFY(Form7 != nullptr);
-        Form1->OutlookBtn1Click();
-        Form1->SelectRow(0);
 
-        (Form1->*command)();
+        const QWidget* window = OpenRowsWindow(windows);
 
         for (QWidget* each :
              std::initializer_list<QWidget*>{Form2, Form3, Form4, Form5, Form6, Form7}) {
-            QCOMPARE(each->isVisible(), each == window());
+            QCOMPARE(each->isVisible(), each == window);
         }
         QCOMPARE(Form1->isEnabled(), !mainWindowWaits);
+    }
+
+    void commandWindowsAreDialogsThatEscapeCloses_data() { AddCommandWindowRows(); }
+    // A screen reader announces each window by its title as a dialog that
+    // does not hold the program to itself, and Escape closes it wherever the
+    // keyboard is, as its close box does.
+    void commandWindowsAreDialogsThatEscapeCloses() {
+        TDataDirectory data;
+        data.Write("Psx.dat", data.PlatformFile({{"Uno", "1", "74 ", "No", "Pal", ""}}));
+        TProgramWindows windows;
+        QWidget* window = OpenRowsWindow(windows);
+
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window);
+        QCOMPARE(accessible->role(), QAccessible::Dialog);
+        QCOMPARE(accessible->text(QAccessible::Name), window->windowTitle());
+        QVERIFY(!accessible->state().modal);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QWidget* keyboard = QApplication::focusWidget();
+        QVERIFY(keyboard != nullptr && keyboard->window() == window);
+
+        QTest::keyClick(keyboard, Qt::Key_Escape);
+
+        QVERIFY(!window->isVisible());
+        QVERIFY(Form1->isEnabled());
+    }
+
+    void commandWindowsComeUpCentred_data() { AddCommandWindowRows(); }
+    // In the middle of the screen, frame included, every time it is shown,
+    // wherever the person had moved it.
+    void commandWindowsComeUpCentred() {
+        TDataDirectory data;
+        data.Write("Psx.dat", data.PlatformFile({{"Uno", "1", "74 ", "No", "Pal", ""}}));
+        TProgramWindows windows;
+        QFETCH(TMainWindowCommand, command);
+        QWidget* window = OpenRowsWindow(windows);
+        const QPoint middle = window->screen()->availableGeometry().center();
+        QVERIFY((window->frameGeometry().center() - middle).manhattanLength() <= 1);
+        window->move(window->pos() + QPoint(40, 30));
+        window->close();
+
+        (Form1->*command)();
+
+        QVERIFY(window->isVisible());
+        QVERIFY((window->frameGeometry().center() - middle).manhattanLength() <= 1);
     }
 
     void closesOnlyOnce() {

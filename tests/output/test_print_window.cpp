@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -303,8 +304,9 @@ void TestPrintWindow::emptyListOpensNothing() {
     QVERIFY(form1_->isEnabled());
 }
 
-// The preview pages come from the same layout as the printout; closing it
-// leaves the print window open with its options as they were.
+// The preview pages come from the same layout as the printout, shown in the
+// middle of the screen; closing it leaves the print window open with its
+// options as they were.
 void TestPrintWindow::previewShowsThePagesAndKeepsTheWindow() {
     WriteTitles(TPlatform::plDvd, TitleCount);
     form1_->OutlookBtn8Click();
@@ -313,10 +315,13 @@ void TestPrintWindow::previewShowsThePagesAndKeepsTheWindow() {
 
     int previewPages = 0;
     QString caption;
+    QPoint offCentre;
     QTimer::singleShot(0, this, [&] {
         auto* preview = form6_->findChild<TPreview*>();
         QVERIFY(preview);
         caption = preview->windowTitle();
+        offCentre =
+            preview->frameGeometry().center() - preview->screen()->availableGeometry().center();
         previewPages = preview->PreviewArea->pageCount();
         QCOMPARE(preview->Button1->text(), QStringLiteral("&Cerrar"));
         preview->Button1->click();
@@ -324,6 +329,7 @@ void TestPrintWindow::previewShowsThePagesAndKeepsTheWindow() {
     form6_->OutlookBtn2->click();
 
     QCOMPARE(caption, QStringLiteral("Vista Previa"));
+    QVERIFY(offCentre.manhattanLength() <= 1);
     QVERIFY(form6_->isVisible());
     QVERIFY(!form1_->isEnabled());
     QVERIFY(!form6_->CheckBox1->isChecked());

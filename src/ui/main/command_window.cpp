@@ -8,7 +8,7 @@
 
 // Only the main window keeps the program running: closing it ends the
 // program even while a command window is still on screen.
-TCommandWindow::TCommandWindow(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {
+TCommandWindow::TCommandWindow(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {
     setAttribute(Qt::WA_QuitOnClose, false);
 }
 
@@ -31,12 +31,17 @@ void TCommandWindow::FormClose() {
     }
 }
 
+void TCommandWindow::reject() {
+    close();
+}
+
 void TCommandWindow::showEvent(QShowEvent* event) {
     CentreOnScreen(*this);
-    QWidget::showEvent(event);
+    QDialog::showEvent(event);
 }
 
 void TCommandWindow::closeEvent(QCloseEvent* event) {
     FormClose();
+    // Not the dialog's own closing, which would reject() and so close again.
     QWidget::closeEvent(event);
 }

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
 // A window a main-window command opens while the main window waits
 // disabled: it comes up on top in the middle of the screen each time it is
 // shown, and however it closes, the main window gets the keyboard and mouse
-// back.
-class TCommandWindow : public QWidget {
+// back. It is a dialog without modality, so a screen reader announces it as
+// one, and Escape closes it as its close box does.
+class TCommandWindow : public QDialog {
     Q_OBJECT
 
   public:
@@ -19,6 +20,8 @@ class TCommandWindow : public QWidget {
     // Runs on every closing: enables the main window again. Windows that have
     // more to do on closing extend it.
     virtual void FormClose();
+    // Escape: the same closing as the close box.
+    void reject() override;
 
   protected:
     // Shows the window, or brings it to the front when it is open.

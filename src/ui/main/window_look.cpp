@@ -76,6 +76,33 @@ class TRenderedPictureEngine : public QIconEngine {
     QString name_;
 };
 
+// The frame the window manager draws around `window`, as far as the program
+// knows it: a window about to be shown has none yet (nor, on some desktops,
+// one shown again), so the one last seen around any of the program's windows
+// stands in, the same decoration on the same desktop.
+QMargins FrameMargins(const QWidget& window) {
+    static QMargins lastSeen;
+    const auto seen = [](const QWidget& each) {
+        const QRect frame = each.frameGeometry();
+        const QRect inside = each.geometry();
+        const QMargins margins(inside.left() - frame.left(), inside.top() - frame.top(),
+                               frame.right() - inside.right(), frame.bottom() - inside.bottom());
+        if (!each.isVisible() || margins.isNull()) {
+            return false;
+        }
+        lastSeen = margins;
+        return true;
+    };
+    if (!seen(window)) {
+        for (const QWidget* each : QApplication::topLevelWidgets()) {
+            if (seen(*each)) {
+                break;
+            }
+        }
+    }
+    return lastSeen;
+}
+
 }  // namespace
 
 void SetUpDialogWindow(QWidget& window, int width, int height, bool closeBox) {
@@ -94,9 +121,12 @@ void CentreOnScreen(QWidget& window) {
     if (screen == nullptr) {
         return;
     }
-    QRect frame = window.frameGeometry();
+    const QMargins margins = FrameMargins(window);
+    QRect frame = window.geometry().marginsAdded(margins);
     frame.moveCenter(screen->availableGeometry().center());
-    window.move(frame.topLeft());
+    // Placing the inside, not the frame, puts it where asked whether or not
+    // the window manager has framed the window yet.
+    window.setGeometry(frame.marginsRemoved(margins));
 }
 
 QToolButton* MakePictureButton(const QString& caption, const QIcon& picture, QWidget* parent) {

@@ -13,7 +13,8 @@ class QWidget;
 // stays above the other windows. `closeBox` false leaves the title bar
 // without a close box.
 void SetUpDialogWindow(QWidget& window, int width, int height, bool closeBox);
-// Places `window` in the middle of the screen it is on.
+// Places `window`, with the frame the window manager draws around it, in the
+// middle of the screen it is on.
 void CentreOnScreen(QWidget& window);
 
 // A flat button with its picture above its caption; the caption doubles as
