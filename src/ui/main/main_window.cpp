@@ -4,8 +4,6 @@
 #include <unistd.h>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
-#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
@@ -18,12 +16,12 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QUrl>
 
 #include "store/errors.h"
 #include "ui/main/about_box.h"
 #include "ui/main/app_info.h"
 #include "ui/main/dialogs.h"
+#include "ui/main/help_page.h"
 #include "ui/main/media_player.h"
 #include "ui/main/text.h"
 #include "ui/main/title_list_delegate.h"
@@ -379,8 +377,7 @@ void TForm1::Salir1Click() {
 }
 
 void TForm1::Ayuda1Click() {
-    QDesktopServices::openUrl(
-        QUrl::fromLocalFile(QDir::current().filePath(QStringLiteral("ayuda/menu_principal.htm"))));
+    OpenHelpPage(this);
 }
 
 void TForm1::OutlookBtn7Click() {

@@ -466,6 +466,8 @@ class TestMainWindow : public QObject {
 
     void helpOpensTheCurrentDirectorysPage() {
         TDataDirectory data;
+        QVERIFY(QDir::current().mkdir("ayuda"));
+        TDataDirectory::Write("ayuda/menu_principal.htm", "<html></html>");
         TUrlCatcher catcher;
         QDesktopServices::setUrlHandler("file", &catcher, "Open");
         TForm1 form;
