@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform_file_generator.h"
-#include "store/crypt_file.h"
+#include "store/data_folder.h"
 #include "store/platform.h"
 
 namespace {
@@ -44,8 +44,7 @@ std::map<QString, QByteArray> ScrambledCatalogues(const QString& folder) {
         file.open(QIODevice::WriteOnly);
         file.write(QByteArray::fromStdString(GeneratePlatformFile(TitlesPerPlatform, seed++)));
     }
-    TCryptFile cryp = MakeProgramCryptFile();
-    ScrambleDataFiles(cryp);
+    TDataFolder().ScrambleAll();
     std::map<QString, QByteArray> files;
     for (const TPlatform platform : AllPlatforms) {
         QFile file(FileName(platform));

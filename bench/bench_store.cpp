@@ -22,6 +22,7 @@
 #include "heap_counter.h"
 #include "platform_file_generator.h"
 #include "store/crypt_file.h"
+#include "store/data_folder.h"
 #include "store/platform_file.h"
 
 namespace {
@@ -110,7 +111,8 @@ std::string DataFile() {
 
 // What the main list does: every title with its five fields, in name order.
 std::vector<TTitleRecord> LoadList() {
-    std::vector<TTitleRecord> titles = TPlatformFile(BenchPlatform).ReadAllTitles("No encontrado!");
+    std::vector<TTitleRecord> titles =
+        TDataFolder().File(BenchPlatform).ReadAllTitles("No encontrado!");
     SortByName(titles);
     return titles;
 }
@@ -141,8 +143,9 @@ void BenchListLoad() {
         TSamples read, sort, load, bare;
         for (int i = 0; i < runs; ++i) {
             std::vector<TTitleRecord> records;
-            const double readTime = TimeMilliseconds(
-                [&] { records = TPlatformFile(BenchPlatform).ReadAllTitles("No encontrado!"); });
+            const double readTime = TimeMilliseconds([&] {
+                records = TDataFolder().File(BenchPlatform).ReadAllTitles("No encontrado!");
+            });
             const double sortTime = TimeMilliseconds([&] { SortByName(records); });
             read.Add(readTime);
             sort.Add(sortTime);
@@ -161,7 +164,7 @@ void BenchWriteAndDelete(const char* where) {
     constexpr std::size_t titles = 10000;
     constexpr int runs = 41;
     WriteFile(DataFile(), GeneratePlatformFile(titles));
-    TPlatformFile file(BenchPlatform);
+    TPlatformFile file = TDataFolder().File(BenchPlatform);
     const std::string existing = file.ListTitles()[titles / 2];
     TTitleRecord added{"", "2", "74 ", "No", "Pal", "copia directa"};
     TTitleRecord updated = added;
@@ -190,7 +193,7 @@ void CopyInPlace(const std::string& path) {
     const std::string temporary = path + ".copy";
     const int source = ::open(path.c_str(), O_RDONLY);
     const int target = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<char> block(TCryptFile::BlockSize);
+    std::vector<char> block(16384);
     for (ssize_t n; (n = ::read(source, block.data(), block.size())) > 0;) {
         sink +=
             static_cast<std::size_t>(::write(target, block.data(), static_cast<std::size_t>(n)));

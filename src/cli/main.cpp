@@ -1,6 +1,7 @@
 // discotario-cli: the catalogue's data files of the current directory (or of
 // the folder its options choose), read and written from a shell with the
-// same rules as the program. Text in and out is UTF-8; the files stay
+// same rules as the program, whether the program is open (files plain) or
+// closed (files scrambled). Text in and out is UTF-8; the files stay
 // Windows-1252.
 
 #include <algorithm>
@@ -16,9 +17,11 @@
 #include "store/cp1252.h"
 #include "store/crypt_file.h"
 #include "store/data_folder_choice.h"
+#include "store/data_folder.h"
 #include "store/errors.h"
 #include "store/platform.h"
 #include "store/platform_file.h"
+#include "store/posix_file.h"
 
 namespace {
 
@@ -101,6 +104,17 @@ void PrintRecord(const TTitleRecord& record) {
                  record.Others});
 }
 
+// The data folder the commands work in, made at first use so that a refused
+// scrambler setting is reported like any other input error.
+const TDataFolder& Folder() {
+    static const TDataFolder folder;
+    return folder;
+}
+
+TPlatformFile PlatformFileArgument(std::string_view utf8) {
+    return Folder().File(PlatformArgument(utf8));
+}
+
 // ---- Commands ----
 
 int RunPlatforms(const TCommandLine&) {
@@ -111,15 +125,14 @@ int RunPlatforms(const TCommandLine&) {
 }
 
 int RunList(const TCommandLine& line) {
-    for (const std::string& name :
-         TPlatformFile(PlatformArgument(line.Arguments[0])).ListTitles()) {
+    for (const std::string& name : PlatformFileArgument(line.Arguments[0]).ListTitles()) {
         std::cout << Cp1252ToUtf8(name) << '\n';
     }
     return ExitSuccess;
 }
 
 int RunShow(const TCommandLine& line) {
-    const TPlatformFile file(PlatformArgument(line.Arguments[0]));
+    const TPlatformFile file = PlatformFileArgument(line.Arguments[0]);
     PrintRecord(file.ReadTitle(Cp1252Argument(line.Arguments[1]), ""));
     return ExitSuccess;
 }
@@ -127,7 +140,7 @@ int RunShow(const TCommandLine& line) {
 // Every title as the main list shows it: sorted by name, "No encontrado!"
 // for a missing field.
 std::vector<TTitleRecord> ListedTitles(TPlatform platform) {
-    std::vector<TTitleRecord> records = TPlatformFile(platform).ReadAllTitles("No encontrado!");
+    std::vector<TTitleRecord> records = Folder().File(platform).ReadAllTitles("No encontrado!");
     SortByName(records);
     return records;
 }
@@ -147,7 +160,7 @@ int RunExport(const TCommandLine& line) {
 }
 
 int RunPut(const TCommandLine& line) {
-    TPlatformFile file(PlatformArgument(line.Arguments[0]));
+    TPlatformFile file = PlatformFileArgument(line.Arguments[0]);
     TTitleRecord record;
     record.Name = ValueArgument(line.Arguments[1]);
     record.CdCount = ValueArgument(OptionValue(line, "--cds"));
@@ -160,58 +173,75 @@ int RunPut(const TCommandLine& line) {
 }
 
 int RunDelete(const TCommandLine& line) {
-    TPlatformFile(PlatformArgument(line.Arguments[0]))
-        .DeleteTitle(Cp1252Argument(line.Arguments[1]));
+    PlatformFileArgument(line.Arguments[0]).DeleteTitle(Cp1252Argument(line.Arguments[1]));
     return ExitSuccess;
 }
 
-// Named files report every outcome but success. Without names the six data
-// files are processed as at the program's start and close, where a missing
+// A failure goes to standard error and fails the command; a file left as it
+// was because it is already as asked is said on standard output.
+struct TScramblerReport {
+    int Status = ExitSuccess;
+
+    void Fail(const std::string& message) {
+        std::cerr << message << '\n';
+        Status = ExitFailure;
+    }
+    void AlreadyScrambled(const std::string& path) { std::cout << path << ": already scrambled\n"; }
+};
+
+// The six data files, as at the program's start and close, where a missing
 // file, or a plain one at start, is normal.
-int RunScrambler(const TCommandLine& line, TCryptResult (TCryptFile::*run)(),
-                 TDataFileResults (*runDataFiles)(TCryptFile&)) {
-    TCryptFile cryp = MakeProgramCryptFile();
-    std::vector<std::pair<std::string, TCryptResult>> outcomes;
-    if (line.Arguments.empty()) {
-        const TDataFileResults results = runDataFiles(cryp);
-        for (std::size_t i = 0; i < results.size(); ++i) {
-            if (results[i] == TCryptResult::Failed) {
-                outcomes.emplace_back(DataFileName(ScrambleOrder[i]), results[i]);
-            }
-        }
-    } else {
-        for (const std::string& path : line.Arguments) {
-            cryp.Infile = cryp.Outfile = path;
-            outcomes.emplace_back(path, (cryp.*run)());
+int RunOverDataFiles(bool scramble) {
+    TScramblerReport report;
+    const auto outcomes = scramble ? Folder().ScrambleAll() : Folder().UnscrambleAll();
+    for (const TDataFileOutcome& outcome : outcomes) {
+        if (!outcome.Failure.empty()) {
+            report.Fail(outcome.Failure + "; left unchanged");
+        } else if (scramble && !outcome.Changed && outcome.State != TDataFileState::Missing) {
+            report.AlreadyScrambled(std::string(DataFileName(outcome.Platform)));
         }
     }
-    int status = ExitSuccess;
-    for (const auto& [path, result] : outcomes) {
-        switch (result) {
+    return report.Status;
+}
+
+// Named files report every outcome but success. Each run holds the lock of
+// the file's folder, so that it cannot undo a change the program or another
+// command makes to the same file meanwhile.
+int RunOverNamedFiles(const std::vector<std::string>& paths, bool scramble) {
+    TScramblerReport report;
+    TCryptFile cryp = Folder().Key();
+    for (const std::string& path : paths) {
+        const TFolderLock lock(DirectoryOf(path), TDataFolder::LockTimeout);
+        cryp.Infile = cryp.Outfile = path;
+        switch (scramble ? cryp.Scramble() : cryp.Unscramble()) {
             case TCryptResult::Done:
-                continue;
+                break;
+            case TCryptResult::AlreadyScrambled:
+                report.AlreadyScrambled(path);
+                break;
             case TCryptResult::NoSource:
-                std::cerr << "Cannot open " << path << '\n';
+                report.Fail("Cannot open " + path);
                 break;
             case TCryptResult::NotScrambled:
-                std::cerr << path << " is not scrambled with this key; left unchanged\n";
+                report.Fail(path + " is not scrambled with this key; left unchanged");
                 break;
             case TCryptResult::Declined:
             case TCryptResult::Failed:
-                std::cerr << "Unable to write to " << path << "; left unchanged\n";
+                report.Fail(cryp.Failure() + "; left unchanged");
                 break;
         }
-        status = ExitFailure;
     }
-    return status;
+    return report.Status;
 }
 
 int RunScramble(const TCommandLine& line) {
-    return RunScrambler(line, &TCryptFile::Scramble, ScrambleDataFiles);
+    return line.Arguments.empty() ? RunOverDataFiles(true)
+                                  : RunOverNamedFiles(line.Arguments, true);
 }
 
 int RunUnscramble(const TCommandLine& line) {
-    return RunScrambler(line, &TCryptFile::Unscramble, UnscrambleDataFiles);
+    return line.Arguments.empty() ? RunOverDataFiles(false)
+                                  : RunOverNamedFiles(line.Arguments, false);
 }
 
 const std::vector<TCommand>& Commands() {
@@ -266,7 +296,7 @@ const std::vector<TCommand>& Commands() {
         {"scramble",
          "[FILE...]",
          "Scrambles each FILE in place; without FILE the six data files, as the program\n"
-         "does when it closes.",
+         "does when it closes. A file already scrambled is left as it is, and said so.",
          {},
          0,
          SIZE_MAX,
@@ -274,7 +304,8 @@ const std::vector<TCommand>& Commands() {
         {"unscramble",
          "[FILE...]",
          "Unscrambles each FILE in place; without FILE the six data files, as the program\n"
-         "does when it starts. A file that is not scrambled is left unchanged.",
+         "does when it starts. A data file that is plain is left as it is; a named file\n"
+         "not scrambled with this key, or a data file that is not catalogue text, fails.",
          {},
          0,
          SIZE_MAX,
@@ -298,7 +329,8 @@ std::string CommandUsage(const TCommand& command) {
 std::string OverallHelp() {
     std::string help =
         "Usage: discotario-cli [OPTION] COMMAND [ARGUMENTS]\n"
-        "Reads and writes Discotario's data files in the current directory.\n\nCommands:\n";
+        "Reads and writes Discotario's data files in the current directory, scrambled\n"
+        "(the program closed) or not (the program open).\n\nCommands:\n";
     for (const TCommand& command : Commands()) {
         help += "  " + Invocation(command) + "\n";
     }
@@ -420,14 +452,12 @@ int Execute(const std::vector<std::string>& arguments) {
     } catch (const TDataFolderError& error) {
         std::cerr << error.what() << '\n';
         return ExitUsage;
-    } catch (const TStoreError& error) {
-        // A name or value the file cannot hold, or a refused scrambler
-        // setting, is bad input; anything else is a failed operation.
+    } catch (const TInputError& error) {
         std::cerr << error.what() << '\n';
-        const bool badInput = dynamic_cast<const TInvalidNameError*>(&error) ||
-                              dynamic_cast<const TInvalidValueError*>(&error) ||
-                              dynamic_cast<const TCryptSettingError*>(&error);
-        return badInput ? ExitUsage : ExitFailure;
+        return ExitUsage;
+    } catch (const TStoreError& error) {
+        std::cerr << error.what() << '\n';
+        return ExitFailure;
     }
 }
 

@@ -4,21 +4,26 @@
 #include <string>
 #include <string_view>
 
-// The whole content of a file, or nothing when it is missing or unreadable.
-std::optional<std::string> ReadWholeFile(const std::string& path);
-
-// True when something exists at `path`, readable or not.
-bool FileExists(const std::string& path);
-
 // Replaces `path` with `bytes` so that a crash or a full disk leaves either the
-// old content or the new one: a temporary in the same directory, flushed,
-// renamed over the target, directory flushed. Returns false on failure, with
-// no temporary left behind; callers turn that into their own typed error
-// (TWriteError, TCreateFileError). A failure before the rename leaves the
-// target as it was; only a failure to flush the directory afterwards leaves
-// the new content in place. A target without write permission is refused, as
-// the file's read-only attribute is on Windows; a replaced file keeps its mode.
-bool ReplaceFileAtomically(const std::string& path, std::string_view bytes);
+// old content or the new one: a temporary beside the target, flushed, renamed
+// over it, folder flushed. A symbolic link is followed and stays a link; its
+// target is replaced. Returns false on failure, with no temporary left behind
+// and the reason in plain words in `failure` when given; callers turn that
+// into their own typed error (TWriteError, TCreateFileError). A failure before
+// the rename leaves the target as it was; only a failure to flush the folder
+// afterwards leaves the new content in place.
+//
+// A target the process may not write is refused as it stands: read-only (the
+// file's read-only attribute on Windows), owned by another user (replacing it
+// would make it ours), not a regular file, or a link to nothing. A replaced
+// file keeps its mode, and its temporary never has wider permissions.
+bool ReplaceFileAtomically(const std::string& path, std::string_view bytes,
+                           std::string* failure = nullptr);
+
+// Temporaries are named "<file>.tmp<pid>.<n>". Those of processes that no
+// longer run (killed during a write) are removed by the next replacement of
+// the same file, and by this.
+void RemoveStaleTemporaries(const std::string& path);
 
 // The steps of ReplaceFileAtomically, in order.
 enum class TReplaceStep { CheckTarget, CreateTemporary, Write, Flush, Rename, FlushDirectory };

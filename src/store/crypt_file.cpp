@@ -1,19 +1,15 @@
 #include "store/crypt_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <limits>
-#include <vector>
 
+#include "store/atomic_file.h"
 #include "store/cp1252.h"
 #include "store/errors.h"
-#include "store/platform.h"
+#include "store/posix_file.h"
 
 namespace {
 
@@ -77,93 +73,8 @@ std::uint32_t ShiftBytes(unsigned char* bytes, std::size_t size, std::uint32_t s
     return state;
 }
 
-// A file descriptor closed when it goes out of scope.
-class TFileHandle {
-  public:
-    explicit TFileHandle(int fd) : fd_(fd) {}
-    ~TFileHandle() { Close(); }
-    TFileHandle(const TFileHandle&) = delete;
-    TFileHandle& operator=(const TFileHandle&) = delete;
-
-    explicit operator bool() const { return fd_ >= 0; }
-    int Get() const { return fd_; }
-
-    bool Close() {
-        const bool closed = fd_ < 0 || ::close(fd_) == 0;
-        fd_ = -1;
-        return closed;
-    }
-
-  private:
-    int fd_;
-};
-
-// Bytes read, 0 at the end of the file, -1 on failure.
-ssize_t ReadSome(int fd, unsigned char* buffer, std::size_t size) {
-    ssize_t n;
-    do {
-        n = ::read(fd, buffer, size);
-    } while (n < 0 && errno == EINTR);
-    return n;
-}
-
-// Fills `buffer` unless the file ends first; the number of bytes read or -1.
-ssize_t ReadFull(int fd, unsigned char* buffer, std::size_t size) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ReadSome(fd, buffer + done, size - done);
-        if (n < 0) {
-            return -1;
-        }
-        if (n == 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return static_cast<ssize_t>(done);
-}
-
-bool WriteAll(int fd, const unsigned char* bytes, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, bytes, size);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Everything up to and including the last "/"; empty for a bare name.
-std::string DirectoryPart(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string FileNamePart(const std::string& path) {
-    return path.substr(DirectoryPart(path).size());
-}
-
-bool FileExists(const std::string& path) {
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0;
-}
-
-// Makes a finished rename survive a crash.
-void FlushDirectoryOf(const std::string& path) {
-    const std::string directory = DirectoryPart(path);
-    TFileHandle handle(::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_CLOEXEC));
-    if (handle) {
-        ::fsync(handle.Get());
-    }
-}
-
 std::string OverwriteQuestion(const std::string& target) {
-    return "El fichero que quiere grabar : " + FileNamePart(target) +
+    return "El fichero que quiere grabar : " + FileNameOf(target) +
            "\rya existe.\rLos datos se perderan.\r\r\u00BFContinuar?";
 }
 
@@ -182,16 +93,6 @@ std::int32_t ParseIntKey(const char* text) {
         throw TCryptSettingError("Value not allowed");
     }
     return static_cast<std::int32_t>(value);
-}
-
-TDataFileResults RunOverDataFiles(TCryptFile& cryp, TCryptResult (TCryptFile::*run)()) {
-    TDataFileResults results{};
-    for (std::size_t i = 0; i < ScrambleOrder.size(); ++i) {
-        cryp.Infile = std::string(DataFileName(ScrambleOrder[i]));
-        cryp.Outfile = cryp.Infile;
-        results[i] = (cryp.*run)();
-    }
-    return results;
 }
 
 }  // namespace
@@ -234,95 +135,70 @@ TCryptResult TCryptFile::Unscramble() {
     return Run(TDirection::Unscramble);
 }
 
-int TCryptFile::PrepareTarget(TCryptResult& ending) {
-    inPlace_ = Infile == Outfile;
-    if (inPlace_) {
-        Outfile = DirectoryPart(Outfile) + TemporaryName;
-    } else if (FileExists(Outfile) &&
-               !(ConfirmOverwrite && ConfirmOverwrite(OverwriteQuestion(Outfile)))) {
-        ending = TCryptResult::Declined;
-        return -1;
+std::string TCryptFile::ScrambleBytes(std::string_view plain) const {
+    const std::array<unsigned char, 4> check = LittleEndian(CheckValue());
+    std::string scrambled(check.begin(), check.end());
+    scrambled.append(plain);
+    ShiftBytes<false>(reinterpret_cast<unsigned char*>(scrambled.data()) + check.size(),
+                      plain.size(), DeriveSeed());
+    return scrambled;
+}
+
+std::optional<std::string> TCryptFile::UnscrambleBytes(std::string_view scrambled) const {
+    if (!StartsWithCheckValue(scrambled)) {
+        return std::nullopt;
     }
-    // No truncation: an existing target keeps its content until the run
-    // writes to it, and is cut to the written length at the end.
-    const int target = ::open(Outfile.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    ending = TCryptResult::Failed;
-    return target;
+    std::string plain(scrambled.substr(4));
+    ShiftBytes<true>(reinterpret_cast<unsigned char*>(plain.data()), plain.size(), DeriveSeed());
+    return plain;
+}
+
+bool TCryptFile::StartsWithCheckValue(std::string_view bytes) const {
+    const std::array<unsigned char, 4> check = LittleEndian(CheckValue());
+    return bytes.size() >= check.size() &&
+           std::equal(check.begin(), check.end(), bytes.begin(),
+                      [](unsigned char c, char b) { return c == static_cast<unsigned char>(b); });
+}
+
+std::variant<std::string, TCryptResult> TCryptFile::Transform(TDirection direction) {
+    std::optional<std::string> source;
+    try {
+        source = ReadFileIfPresent(Infile);
+    } catch (const TReadError& error) {
+        failure_ = error.what();
+        return TCryptResult::Failed;
+    }
+    if (!source) {
+        return TCryptResult::NoSource;
+    }
+    if (direction == TDirection::Scramble) {
+        if (StartsWithCheckValue(*source)) {
+            return TCryptResult::AlreadyScrambled;
+        }
+        return ScrambleBytes(*source);
+    }
+    auto plain = UnscrambleBytes(*source);
+    if (!plain) {
+        return TCryptResult::NotScrambled;
+    }
+    return *std::move(plain);
 }
 
 TCryptResult TCryptFile::Run(TDirection direction) {
-    // An in-place run writes a temporary beside the file and renames it over
-    // the file only once it is complete and flushed, so a crash leaves the
-    // old file or the new one.
-    TCryptResult ending = TCryptResult::Failed;
-    TFileHandle target(PrepareTarget(ending));
-    if (!target) {
-        return ending;
+    failure_.clear();
+    auto result = Transform(direction);
+    if (const auto* ending = std::get_if<TCryptResult>(&result)) {
+        return *ending;
     }
-    auto endRun = [&](TCryptResult result) {
-        target.Close();
-        if (inPlace_) {
-            ::unlink(Outfile.c_str());
-        }
-        return result;
-    };
-
-    TFileHandle source(::open(Infile.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!source) {
-        return endRun(TCryptResult::NoSource);
+    if (Infile != Outfile && FileExists(Outfile) &&
+        !(ConfirmOverwrite && ConfirmOverwrite(OverwriteQuestion(Outfile)))) {
+        return TCryptResult::Declined;
     }
-    const std::uint32_t seed = DeriveSeed();
-    const std::array<unsigned char, 4> check = LittleEndian(CheckValue());
-    if (direction == TDirection::Scramble) {
-        if (!WriteAll(target.Get(), check.data(), check.size())) {
-            return endRun(TCryptResult::Failed);
-        }
-    } else {
-        std::array<unsigned char, 4> found;
-        const ssize_t n = ReadFull(source.Get(), found.data(), found.size());
-        if (n < 0) {
-            return endRun(TCryptResult::Failed);
-        }
-        if (n < 4 || found != check) {
-            return endRun(TCryptResult::NotScrambled);
-        }
+    std::string reason;
+    if (!ReplaceFileAtomically(Outfile, std::get<std::string>(result), &reason)) {
+        failure_ = TWriteError(Outfile, reason).what();
+        return TCryptResult::Failed;
     }
-
-    std::vector<unsigned char> buffer(BlockSize);
-    std::uint32_t state = seed;
-    off_t written = direction == TDirection::Scramble ? 4 : 0;
-    for (;;) {
-        const ssize_t n = ReadSome(source.Get(), buffer.data(), buffer.size());
-        if (n < 0) {
-            return endRun(TCryptResult::Failed);
-        }
-        if (n == 0) {
-            break;
-        }
-        const auto size = static_cast<std::size_t>(n);
-        state = direction == TDirection::Scramble ? ShiftBytes<false>(buffer.data(), size, state)
-                                                  : ShiftBytes<true>(buffer.data(), size, state);
-        if (!WriteAll(target.Get(), buffer.data(), size)) {
-            return endRun(TCryptResult::Failed);
-        }
-        written += n;
-    }
-    if (::ftruncate(target.Get(), written) != 0) {
-        return endRun(TCryptResult::Failed);
-    }
-    if (!inPlace_) {
-        return target.Close() ? TCryptResult::Done : TCryptResult::Failed;
-    }
-
-    struct stat sourceInfo;
-    if (::fstat(source.Get(), &sourceInfo) == 0) {
-        ::fchmod(target.Get(), sourceInfo.st_mode & 07777);
-    }
-    if (::fsync(target.Get()) != 0 || !target.Close() ||
-        ::rename(Outfile.c_str(), Infile.c_str()) != 0) {
-        return endRun(TCryptResult::Failed);
-    }
-    FlushDirectoryOf(Infile);
     return TCryptResult::Done;
 }
 
@@ -339,11 +215,4 @@ TCryptFile MakeProgramCryptFile() {
         cryp.SetPassword(*bytes);
     }
     return cryp;
-}
-
-TDataFileResults UnscrambleDataFiles(TCryptFile& cryp) {
-    return RunOverDataFiles(cryp, &TCryptFile::Unscramble);
-}
-TDataFileResults ScrambleDataFiles(TCryptFile& cryp) {
-    return RunOverDataFiles(cryp, &TCryptFile::Scramble);
 }

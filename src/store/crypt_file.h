@@ -1,18 +1,21 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
 
 // How a scrambling run ended.
 enum class TCryptResult {
-    Done,          // the target holds the whole result
-    Declined,      // a copy run onto an existing target was answered "No"
-    NotScrambled,  // the source does not carry this key's check value
-    NoSource,      // the source is missing or cannot be opened
-    Failed,        // a read, write or the final rename failed; the source is intact
+    Done,              // the target holds the whole result
+    Declined,          // a copy run onto an existing target was answered "No"
+    NotScrambled,      // the source does not carry this key's check value
+    AlreadyScrambled,  // the source carries it already; scrambling twice would bury it
+    NoSource,          // the source is missing or cannot be opened
+    Failed,            // a read or the replacement failed; Failure() says why; the source is intact
 };
 
 // Scrambles a file at rest: a check value in front, then every byte shifted
@@ -30,15 +33,10 @@ class TCryptFile {
     static constexpr std::uint32_t GeneratorMultiplier = 1664525u;
     static constexpr std::uint32_t GeneratorIncrement = 1013904223u;
 
-    // Bytes of the file each read and write handles.
-    static constexpr std::size_t BlockSize = 16384;
-    // The temporary of an in-place run, in the directory of the target.
-    static constexpr const char* TemporaryName = "___.~--";
-
     TCryptFile();
 
-    // Paths; equal strings make the run in place. A run in place leaves
-    // Outfile naming the temporary, so callers set both before every run.
+    // Paths; equal strings make the run in place. The target is replaced
+    // atomically, so a crash leaves the old file or the new one.
     std::string Infile;
     std::string Outfile;
 
@@ -59,6 +57,14 @@ class TCryptFile {
     // Both never throw; the program ignores the result, the companion reports it.
     TCryptResult Scramble();
     TCryptResult Unscramble();
+    // Why the last run Failed, as a message naming the file.
+    const std::string& Failure() const { return failure_; }
+
+    // The same transformations on bytes in memory. UnscrambleBytes gives
+    // nothing for bytes that do not start with this key's check value.
+    std::string ScrambleBytes(std::string_view plain) const;
+    std::optional<std::string> UnscrambleBytes(std::string_view scrambled) const;
+    bool StartsWithCheckValue(std::string_view bytes) const;
 
     // The generator's seed for the current password.
     std::uint32_t DeriveSeed() const;
@@ -69,26 +75,15 @@ class TCryptFile {
   private:
     enum class TDirection { Scramble, Unscramble };
     TCryptResult Run(TDirection direction);
-
-    // Decides whether the run is in place (Outfile then names the temporary
-    // beside it), asks before a copy run overwrites a target, and opens the
-    // target for writing from its first byte. Returns its descriptor, or -1
-    // when the run ends here with `ending`.
-    int PrepareTarget(TCryptResult& ending);
+    // The run's result for the bytes of Infile, or the run's end.
+    std::variant<std::string, TCryptResult> Transform(TDirection direction);
 
     std::string password_;
     std::int32_t intKey_;
-    bool inPlace_ = false;
+    std::string failure_;
 };
 
 // A scrambler set as the program uses it: the default key and password,
 // or the values of DISCOTARIO_INTKEY and DISCOTARIO_PASSWORD (UTF-8) when
 // set. Throws TCryptSettingError for a refused value.
 TCryptFile MakeProgramCryptFile();
-
-// The start and close sequences over the six data files of the current
-// directory, in place, in ScrambleOrder. Nothing is shown; the result of
-// each run, in ScrambleOrder, is for whoever wants to report it.
-using TDataFileResults = std::array<TCryptResult, 6>;
-TDataFileResults UnscrambleDataFiles(TCryptFile& cryp);
-TDataFileResults ScrambleDataFiles(TCryptFile& cryp);

@@ -4,38 +4,24 @@
 #include <string_view>
 #include <vector>
 
+#include "store/data_folder.h"
 #include "store/platform.h"
-
-// One title as six Windows-1252 texts, in the order of the main list's columns.
-struct TTitleRecord {
-    std::string Name;
-    std::string CdCount;
-    std::string CdMinutes;
-    std::string Crack;
-    std::string ColourFormat;
-    std::string Others;
-
-    bool operator==(const TTitleRecord&) const = default;
-};
-
-// The process's current directory, read afresh at every call.
-std::string CurrentDirectory();
-
-// The current directory followed by the platform's data file name.
-std::string PlatformFilePath(TPlatform platform);
+#include "store/title_record.h"
 
 // False for names the file format cannot hold: empty after trimming blanks,
 // "Lista" in any letter case, containing "=" or a control character, or
 // starting with "[" or ";".
 bool IsStorableName(std::string_view name);
 
-// One platform's data file. Holds only its path; every operation reads or
-// replaces the whole file and keeps nothing between calls.
+// One platform's data file in a data folder, read through its scrambling.
+// Every operation reads or replaces the whole file and keeps nothing between
+// calls. Reads of a file that cannot be read, or is not data, throw
+// TReadError: an empty list would look like a catalogue without titles.
 class TPlatformFile {
   public:
-    explicit TPlatformFile(TPlatform platform);
+    TPlatformFile(const TDataFolder& folder, TPlatform platform);
 
-    const std::string& Path() const { return path_; }
+    std::string Path() const;
 
     // The keys of section "Lista" as they stand in the file, in file order.
     std::vector<std::string> ListTitles() const;
@@ -50,7 +36,8 @@ class TPlatformFile {
     // The seven writes of a title as one replacement of the file. Throws
     // TInvalidNameError for a name IsStorableName refuses, TInvalidValueError
     // for a value holding a line break, and TWriteError when the file cannot
-    // be read or replaced; the file then holds its old content (or, when only
+    // be read or replaced (with the reason), TFolderBusyError when another run
+    // keeps the folder; the file then holds its old content (or, when only
     // flushing its directory failed, the new one).
     void WriteTitle(const TTitleRecord& record);
 
@@ -64,7 +51,10 @@ class TPlatformFile {
     void ReplaceTitle(std::string_view oldName, const TTitleRecord& record);
 
   private:
-    std::string path_;
+    std::string ReadText() const;
+
+    TDataFolder folder_;
+    TPlatform platform_;
 };
 
 // The order of the main list, the printout and the companion's table: by

@@ -11,7 +11,7 @@
 #include <map>
 #include <memory>
 
-#include "store/crypt_file.h"
+#include "store/data_folder.h"
 #include "store/platform.h"
 
 namespace {
@@ -66,13 +66,12 @@ void Write(const QString& folder, const TFolderContents& files) {
     }
 }
 
-// Runs the store's own start or close sequence on the files of `folder`.
-void RunSequence(const QString& folder, TDataFileResults (*sequence)(TCryptFile&)) {
-    const QString previous = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(folder));
-    TCryptFile cryp = MakeProgramCryptFile();
-    sequence(cryp);
-    QVERIFY(QDir::setCurrent(previous));
+// The store's own start or close sequence on the files of `folder`.
+void Unscramble(const QString& folder) {
+    TDataFolder(folder.toStdString()).UnscrambleAll();
+}
+void Scramble(const QString& folder) {
+    TDataFolder(folder.toStdString()).ScrambleAll();
 }
 
 // A data folder holding the six catalogues scrambled, as the program leaves
@@ -84,7 +83,7 @@ class TFixture {
         QVERIFY(QFile::setPermissions(runtime.path(),
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         Write(data.path(), PlainCatalogues());
-        RunSequence(data.path(), ScrambleDataFiles);
+        Scramble(data.path());
         atRest = Contents(data.path());
     }
 
@@ -160,7 +159,7 @@ class TestProgram : public QObject {
         // Scrambled exactly once: the files are as the store scrambles them,
         // so one unscrambling gives the catalogues back.
         QCOMPARE(Contents(fixture.data.path()), fixture.atRest);
-        RunSequence(fixture.data.path(), UnscrambleDataFiles);
+        Unscramble(fixture.data.path());
         QCOMPARE(Contents(fixture.data.path()), PlainCatalogues());
     }
 

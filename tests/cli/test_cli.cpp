@@ -7,6 +7,7 @@
 
 #include "output/export_page.h"
 #include "store/crypt_file.h"
+#include "store/data_folder.h"
 
 namespace {
 
@@ -263,10 +264,11 @@ void TestCli::run_data() {
         << QByteArray("Cannot open Psx.dat") << Absent;
     QTest::newRow("scramble a named file that cannot be read")
         << QStringList{"scramble", "Psx.dat"} << noEnv << Blocked << 1 << QByteArray()
-        << QByteArray("Unable to write to Psx.dat") << Blocked;
+        << QByteArray("Unable to read Psx.dat: it is a folder") << Blocked;
     QTest::newRow("unscramble with another key")
         << QStringList{"unscramble"} << QStringList{"DISCOTARIO_INTKEY=12345678"}
-        << Scrambled(Example) << 0 << QByteArray() << QByteArray() << Scrambled(Example);
+        << Scrambled(Example) << 1 << QByteArray() << QByteArray("it is not a catalogue file")
+        << Scrambled(Example);
     QTest::newRow("scramble with a refused password")
         << QStringList{"scramble"} << QStringList{"DISCOTARIO_PASSWORD=abcde"} << Example << 2
         << QByteArray() << QByteArray("Max. length 4 characters") << Example;
@@ -308,13 +310,16 @@ void TestCli::run() {
         QCOMPARE(file.open(QIODevice::ReadOnly), !psxAfter.isNull());
         QCOMPARE(file.readAll(), psxAfter);
     }
-    // Only the data file is left: no temporaries, no other platform's file.
+    // Only the data file is left beside the folder's lock: no temporaries, no
+    // other platform's file.
     QStringList expectedEntries;
     if (!psxAfter.isNull()) {
         expectedEntries << "Psx.dat";
     }
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             expectedEntries);
+    QStringList entries =
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    entries.removeOne(TDataFolder::LockFileName);
+    QCOMPARE(entries, expectedEntries);
 }
 
 void TestCli::helpOnEveryCommand_data() {

@@ -16,6 +16,7 @@
 #include "output/print_preview.h"
 #include "output/print_window.h"
 #include "scripted_dialogs.h"
+#include "store/data_folder.h"
 #include "store/platform_file.h"
 #include "ui/main/dialogs.h"
 #include "ui/main/forms.h"
@@ -136,7 +137,7 @@ void TestPrintWindow::WriteTitles(TPlatform platform, int count) {
                     "Desarrollador=PAL\r\nComentarios=" + Others(n).toLatin1() +
                     "\r\nParche=" + (n % 2 ? "Si" : "No") + "\r\nMinutos=74 \r\n";
     }
-    QFile file(QString::fromStdString(PlatformFilePath(platform)));
+    QFile file(QString::fromStdString(TDataFolder().PathOf(platform)));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(list + sections);
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "../store/replace_steps.h"
 #include "store/crypt_file.h"
 #include "store/errors.h"
 #include "store/platform.h"
@@ -31,8 +32,6 @@ char* toString(const TCryptResult& result) {
 }  // namespace QTest
 
 namespace {
-
-const char* const Temporary = TCryptFile::TemporaryName;
 
 void WriteBytes(const QString& path, const std::string& bytes) {
     QFile file(path);
@@ -92,8 +91,7 @@ class TestCryptFile : public QObject {
     void plainFileUnchanged();
     void otherSettingsFailCheck_data();
     void otherSettingsFailCheck();
-    void dataFileSequences();
-    void leftoverTemporaryLongerThanResult();
+    void neverScramblesTwice();
     void copyRunOntoExistingTarget_data();
     void copyRunOntoExistingTarget();
     void failedUnscrambleKeepsCopyTarget();
@@ -117,6 +115,7 @@ void TestCryptFile::init() {
 }
 
 void TestCryptFile::cleanup() {
+    FailNextReplaceAt(std::nullopt);
     QDir::setCurrent(previousDir_);
     dir_.reset();
 }
@@ -149,7 +148,7 @@ void TestCryptFile::roundTrip() {
     cryp.Outfile = inPlace ? cryp.Infile : "restored.dat";
     QCOMPARE(cryp.Unscramble(), TCryptResult::Done);
     QCOMPARE(ReadBytes(inPlace ? "plain.dat" : "restored.dat").value(), plain);
-    QVERIFY(!QFile::exists(Temporary));
+    QCOMPARE(QDir().entryList(QDir::Files).size(), inPlace ? 1 : 3);
 }
 
 // Files scrambled at one close must unscramble at the next start of any
@@ -212,7 +211,7 @@ void TestCryptFile::plainFileUnchanged() {
     TCryptFile cryp;
     QCOMPARE(RunInPlace(cryp, "Psx.dat", false), result);
     QCOMPARE(ReadBytes("Psx.dat").value(), content);
-    QVERIFY(!QFile::exists(Temporary));
+    QCOMPARE(QDir().entryList(QDir::Files), QStringList{"Psx.dat"});
 }
 
 void TestCryptFile::otherSettingsFailCheck_data() {
@@ -240,57 +239,21 @@ void TestCryptFile::otherSettingsFailCheck() {
     TCryptFile unscrambler = MakeCryp(unscrambleKey, unscramblePassword);
     QCOMPARE(RunInPlace(unscrambler, "Dvd.dat", false), TCryptResult::NotScrambled);
     QCOMPARE(ReadBytes("Dvd.dat").value(), scrambled);
-    QVERIFY(!QFile::exists(Temporary));
 }
 
-// The close scrambles every existing file once and creates none; the next
-// start restores them.
-void TestCryptFile::dataFileSequences() {
-    const TPlatform missing = TPlatform::plMusic;
-    for (TPlatform platform : AllPlatforms) {
-        if (platform != missing) {
-            WriteBytes(QString::fromLatin1(DataFileName(platform)),
-                       "[Lista]\r\n" + std::string(DataFileName(platform)) + "=\r\n");
-        }
-    }
-    TCryptFile cryp = MakeProgramCryptFile();
-    const TDataFileResults results = ScrambleDataFiles(cryp);
-    for (std::size_t i = 0; i < ScrambleOrder.size(); ++i) {
-        QCOMPARE(results[i],
-                 ScrambleOrder[i] == missing ? TCryptResult::NoSource : TCryptResult::Done);
-    }
-    const std::string check = CheckBytes(cryp.CheckValue());
-    for (TPlatform platform : AllPlatforms) {
-        const auto bytes = ReadBytes(QString::fromLatin1(DataFileName(platform)));
-        QCOMPARE(bytes.has_value(), platform != missing);
-        if (bytes) {
-            QCOMPARE(bytes->substr(0, 4), check);
-        }
-    }
-    QVERIFY(!QFile::exists(Temporary));
-
-    UnscrambleDataFiles(cryp);
-    for (TPlatform platform : AllPlatforms) {
-        const auto bytes = ReadBytes(QString::fromLatin1(DataFileName(platform)));
-        if (platform != missing) {
-            QCOMPARE(bytes.value(), "[Lista]\r\n" + std::string(DataFileName(platform)) + "=\r\n");
-        }
-    }
-    QVERIFY(!QFile::exists(QString::fromLatin1(DataFileName(missing))));
-    QVERIFY(!QFile::exists(Temporary));
-}
-
-void TestCryptFile::leftoverTemporaryLongerThanResult() {
-    QVERIFY(QDir().mkdir("sub"));
-    WriteBytes(QString("sub/") + Temporary, std::string(50000, 'x'));
-    WriteBytes("sub/Pc.dat", "[Lista]\r\n");
+// A second scramble would bury the catalogue under two layers; the check
+// bytes can never begin a plain file, so a file starting with them is left.
+void TestCryptFile::neverScramblesTwice() {
+    WriteBytes("Psx.dat", "[Lista]\r\nZeta=\r\n");
     TCryptFile cryp;
-    QCOMPARE(RunInPlace(cryp, "sub/Pc.dat", true), TCryptResult::Done);
-    QCOMPARE(cryp.Outfile, std::string("sub/") + Temporary);
-    QCOMPARE(ReadBytes("sub/Pc.dat").value().size(), std::size_t(9 + 4));
-    QVERIFY(!QFile::exists(QString("sub/") + Temporary));
-    QCOMPARE(RunInPlace(cryp, "sub/Pc.dat", false), TCryptResult::Done);
-    QCOMPARE(ReadBytes("sub/Pc.dat").value(), std::string("[Lista]\r\n"));
+    QCOMPARE(RunInPlace(cryp, "Psx.dat", true), TCryptResult::Done);
+    const std::string once = ReadBytes("Psx.dat").value();
+    QCOMPARE(RunInPlace(cryp, "Psx.dat", true), TCryptResult::AlreadyScrambled);
+    QCOMPARE(ReadBytes("Psx.dat").value(), once);
+    cryp.Infile = "Psx.dat";
+    cryp.Outfile = "Copia.dat";
+    QCOMPARE(cryp.Scramble(), TCryptResult::AlreadyScrambled);
+    QVERIFY(!QFile::exists("Copia.dat"));
 }
 
 void TestCryptFile::copyRunOntoExistingTarget_data() {
@@ -381,7 +344,7 @@ void TestCryptFile::failureLeavesSourceIntact() {
         QFile::remove("Pc.dat");
         QVERIFY(QDir().mkdir("Pc.dat"));
     } else if (failure == "no temporary") {
-        QVERIFY(QDir().mkdir(Temporary));
+        FailNextReplaceAt(TReplaceStep::CreateTemporary);
     }
 
     rlimit oldLimit{};
@@ -404,9 +367,10 @@ void TestCryptFile::failureLeavesSourceIntact() {
     } else if (failure != "unreadable") {
         QCOMPARE(ReadBytes("Pc.dat").value(), original);
     }
-    QCOMPARE(QFileInfo(Temporary).isDir(), failure == "no temporary");
-    if (failure != "no temporary") {
-        QVERIFY(!QFile::exists(Temporary));
+    QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(),
+             failure == "missing" ? 0 : 1);
+    if (failure == "disk full") {
+        QCOMPARE(cryp.Failure(), std::string("Unable to write to Pc.dat: the disk is full"));
     }
 }
 

@@ -12,8 +12,10 @@
 #include "replace_steps.h"
 #include "store/atomic_file.h"
 #include "store/collation.h"
+#include "store/data_folder.h"
 #include "store/errors.h"
 #include "store/platform_file.h"
+#include "store/posix_file.h"
 
 namespace {
 
@@ -71,7 +73,7 @@ class PlatformFileTest : public QObject {
     QTemporaryDir* dir_ = nullptr;
 
     static QString FilePath() {
-        return QString::fromStdString(PlatformFilePath(TPlatform::plPlayStation));
+        return QString::fromStdString(TDataFolder().PathOf(TPlatform::plPlayStation));
     }
 
     static void Store(const QByteArray& bytes) {
@@ -88,7 +90,7 @@ class PlatformFileTest : public QObject {
         return file.readAll();
     }
 
-    static TPlatformFile File() { return TPlatformFile(TPlatform::plPlayStation); }
+    static TPlatformFile File() { return TDataFolder().File(TPlatform::plPlayStation); }
 
   private slots:
     void init() {
@@ -107,7 +109,7 @@ class PlatformFileTest : public QObject {
         QTemporaryDir other;
         QVERIFY(QDir::setCurrent(other.path()));
         QCOMPARE(QString::fromStdString(CurrentDirectory()), QDir(other.path()).canonicalPath());
-        QCOMPARE(QString::fromStdString(TPlatformFile(TPlatform::plDvd).Path()),
+        QCOMPARE(QString::fromStdString(TDataFolder().File(TPlatform::plDvd).Path()),
                  QDir(other.path()).canonicalPath() + "/Dvd.dat");
     }
 
@@ -448,7 +450,8 @@ class PlatformFileTest : public QObject {
             }
             QFAIL("no error reported");
         } catch (const TWriteError& error) {
-            QCOMPARE(QString::fromUtf8(error.what()), "Unable to write to " + FilePath());
+            QCOMPARE(QString::fromUtf8(error.what()),
+                     "Unable to write to " + FilePath() + ": it is read-only");
         }
         QCOMPARE(Stored(), ExampleFile);
         // Deleting what is not there needs no write, so it cannot fail.
@@ -484,7 +487,7 @@ class PlatformFileTest : public QObject {
         QVERIFY_THROWS_EXCEPTION(TWriteError, File().WriteTitle(Carreras));
         QVERIFY_THROWS_EXCEPTION(TWriteError, File().DeleteTitle("Carreras 2"));
         QVERIFY(QFileInfo(FilePath()).isDir());
-        QVERIFY(File().ListTitles().empty());
+        QVERIFY_THROWS_EXCEPTION(TReadError, File().ListTitles());
     }
 
     void noCapOnListingOrValues() {
@@ -575,8 +578,8 @@ class PlatformFileTest : public QObject {
     }
 
     void twoFilesSeeEachOthersWrites() {
-        TPlatformFile first(TPlatform::plPlayStation);
-        TPlatformFile second(TPlatform::plPlayStation);
+        TPlatformFile first = TDataFolder().File(TPlatform::plPlayStation);
+        TPlatformFile second = TDataFolder().File(TPlatform::plPlayStation);
         first.WriteTitle(Carreras);
         QCOMPARE(second.ListTitles(), std::vector<std::string>{"Carreras 2"});
         second.DeleteTitle("carreras 2");

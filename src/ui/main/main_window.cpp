@@ -81,7 +81,7 @@ std::span<const TToolbarButton> MainToolbarButtons() {
     return buttons;
 }
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent), Cryp(ProgramCryptFile()) {
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), DataFolder({}, ProgramCryptFile()) {
     setWindowTitle(ApplicationTitle());
     setWindowIcon(ApplicationIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -291,7 +291,15 @@ TMediaPlayback& TForm1::MediaPlayer1() {
 }
 
 void TForm1::LoadPlatformList(TPlatform platform) {
-    std::vector<TTitleRecord> titles = PlatformFile(platform).ReadAllTitles("No encontrado!");
+    std::vector<TTitleRecord> titles;
+    try {
+        titles = PlatformFile(platform).ReadAllTitles("No encontrado!");
+    } catch (const TReadError& error) {
+        // Shown empty: a file that cannot be read is never written either.
+        if (reportedUnreadable_.insert(platform).second) {
+            ShowErrorMessage(this, error);
+        }
+    }
     SortByName(titles);
     Label1->setText(FromCp1252(MarkerCode(platform)));
     ListModel->SetTitles(std::move(titles));
@@ -337,7 +345,8 @@ void TForm1::FormCreate() {
         // and the display server come first. A handler that needs the files
         // waits for them, which leaves a core free.
         setpriority(PRIO_PROCESS, gettid(), 19);
-        UnscrambleDataFiles(Cryp);
+        startOutcomes_ = DataFolder.UnscrambleAll();
+        QMetaObject::invokeMethod(this, &TForm1::WarnUnreadableDataFiles, Qt::QueuedConnection);
     });
     StatusPanel[2]->setText(QStringLiteral("Hoy es ") +
                             QLocale::system().toString(Now().date(), QLocale::LongFormat));
@@ -351,12 +360,43 @@ void TForm1::WaitForDataFiles() {
 
 TPlatformFile TForm1::PlatformFile(TPlatform platform) {
     WaitForDataFiles();
-    return TPlatformFile(platform);
+    return DataFolder.File(platform);
+}
+
+// Saying nothing here would lead straight to a save that replaces the file;
+// a plain file left plain by a crash is normal and says nothing.
+void TForm1::WarnUnreadableDataFiles() {
+    WaitForDataFiles();
+    QStringList names;
+    for (const TDataFileOutcome& outcome : startOutcomes_) {
+        if (outcome.State == TDataFileState::NotData &&
+            reportedUnreadable_.insert(outcome.Platform).second) {
+            names << FromCp1252(DataFileName(outcome.Platform));
+        }
+    }
+    if (names.isEmpty()) {
+        return;
+    }
+    const QString files = QLocale(QLocale::Spanish).createSeparatedList(names);
+    const QString text =
+        names.size() == 1 ? QStringLiteral(
+                                "No se ha podido leer %1: parece cifrado con otra clave o dañado. "
+                                "Sus títulos no se muestran y el fichero no se modificará.")
+                          : QStringLiteral(
+                                "No se han podido leer %1: parecen cifrados con otra clave o "
+                                "dañados. Sus títulos no se muestran y los ficheros no se "
+                                "modificarán.");
+    Dialogs().Message(this, QMessageBox::Warning, ApplicationTitle(), text.arg(files),
+                      QMessageBox::Ok);
+}
+
+void TForm1::ScrambleDataFiles() {
+    WaitForDataFiles();
+    DataFolder.ScrambleAll();
 }
 
 bool TForm1::FormCloseQuery() {
-    WaitForDataFiles();
-    ScrambleDataFiles(Cryp);
+    ScrambleDataFiles();
     return true;
 }
 
@@ -369,8 +409,7 @@ void TForm1::Timer1Timer() {
 }
 
 void TForm1::Salir1Click() {
-    WaitForDataFiles();
-    ScrambleDataFiles(Cryp);
+    ScrambleDataFiles();
     ending_ = true;
     // exit(), unlike quit(), ends the loop without closing the windows first.
     QCoreApplication::exit(0);

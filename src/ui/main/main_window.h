@@ -6,10 +6,12 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
+#include <vector>
 
-#include "store/crypt_file.h"
+#include "store/data_folder.h"
 #include "store/platform.h"
 #include "store/platform_file.h"
 
@@ -72,7 +74,8 @@ class TForm1 : public QMainWindow {
     QAction* Borrartitulo1 = nullptr;
 
     QTimer* Timer1 = nullptr;
-    TCryptFile Cryp;
+    // The current directory's data files, with the program's scrambler.
+    TDataFolder DataFolder;
 
     // The date and clock panels read the time here; tests fix it.
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
@@ -98,7 +101,8 @@ class TForm1 : public QMainWindow {
     void SelectRow(int row);
 
     // Starts unscrambling the data files on a second thread, so the window
-    // shows while they are rewritten; every use of a file waits for it.
+    // shows while they are rewritten; every use of a file waits for it. Once
+    // it is over, files it found unreadable as data are named in one warning.
     void FormCreate();
     bool FormCloseQuery();
     // Returns once the start's unscrambling is over.
@@ -160,9 +164,16 @@ class TForm1 : public QMainWindow {
 
     void DeleteSelectedTitle();
 
+    // Closing scrambles the data files; failures stay silent, as at start.
+    void ScrambleDataFiles();
+    void WarnUnreadableDataFiles();
+
     std::unique_ptr<TMediaPlayback> mediaPlayer_;
-    // The start's unscrambling; it alone uses Cryp until it is over.
+    // The start's unscrambling, and what it found once it is over.
     std::future<void> unscrambling_;
+    std::vector<TDataFileOutcome> startOutcomes_;
+    // Platforms whose unreadable file the person has been told of.
+    std::set<TPlatform> reportedUnreadable_;
     // Set once "Salir" has scrambled the files, so a late close does not
     // scramble them a second time.
     bool ending_ = false;

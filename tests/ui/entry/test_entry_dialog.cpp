@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "scripted_dialogs.h"
+#include "store/data_folder.h"
 #include "store/platform.h"
 #include "store/platform_file.h"
 #include "ui/entry/entry_dialog.h"
@@ -134,7 +135,7 @@ class TestEntryDialog : public QObject {
     }
 
     void StoreTitle(TPlatform platform, const TTitleRecord& record) {
-        TPlatformFile(platform).WriteTitle(record);
+        TDataFolder().File(platform).WriteTitle(record);
     }
 
     // Stores a title, shows its platform and opens it for editing.
@@ -370,7 +371,7 @@ class TestEntryDialog : public QObject {
         ClickSave();
 
         VerifyClosedAfterSave();
-        QCOMPARE(TPlatformFile(TPlatform::plDreamcast).ReadTitle("Carrera", "?"),
+        QCOMPARE(TDataFolder().File(TPlatform::plDreamcast).ReadTitle("Carrera", "?"),
                  (TTitleRecord{"Carrera", "", "80", "Si", "", ""}));
         QVERIFY(FileBytes(TPlatform::plDreamcast).contains("Minutos=80 \r\n"));
         QVERIFY(!QFile::exists(DataFile(TPlatform::plPlayStation)));
@@ -514,8 +515,9 @@ class TestEntryDialog : public QObject {
         QCOMPARE(dialogs_.Shown.size(), std::size_t{1});
         QCOMPARE(dialogs_.Shown[0].Icon, QMessageBox::Critical);
         QCOMPARE(dialogs_.Shown[0].Caption, "Discotario");
-        QCOMPARE(dialogs_.Shown[0].Text,
-                 "Unable to write to " + FromCp1252(TPlatformFile(target).Path()) + ".");
+        QCOMPARE(dialogs_.Shown[0].Text, "Unable to write to " +
+                                             FromCp1252(TDataFolder().File(target).Path()) +
+                                             ": it is read-only.");
         QCOMPARE(FileBytes(target), before);
         VerifyShows(TPlatform::plPlayStation, rowsBefore);
         QVERIFY(form2_->isVisible());
@@ -580,7 +582,7 @@ class TestEntryDialog : public QObject {
         VerifyClosedAfterSave();
         VerifyShows(platform, {{"Otro", "3", "80", "Si", "Pal", "viejo"},
                                {"Titulo", "3", "80", "Si", "Pal", "nuevo"}});
-        QCOMPARE(TPlatformFile(platform).ListTitles(),
+        QCOMPARE(TDataFolder().File(platform).ListTitles(),
                  (std::vector<std::string>{"Otro", "Titulo"}));
     }
 

@@ -16,6 +16,7 @@
 
 #include "data_directory.h"
 #include "store/crypt_file.h"
+#include "store/data_folder.h"
 #include "store/platform.h"
 #include "ui/main/command_window.h"
 #include "ui/main/main_window.h"
@@ -77,10 +78,6 @@ std::map<QString, std::string> DataFiles() {
         }
     }
     return files;
-}
-
-TCryptFile ProgramCryp() {
-    return MakeProgramCryptFile();
 }
 
 // Records the addresses the window asks the desktop to open.
@@ -317,7 +314,7 @@ class TestMainWindow : public QObject {
         QCOMPARE(form.StatusPanel[0]->text(),
                  QStringLiteral("Numero de juegos: %1").arg(remaining.size()));
         QCOMPARE(form.SelectedTitleName(), std::nullopt);
-        QCOMPARE(TPlatformFile(TPlatform::plPlayStation).ListTitles().size(),
+        QCOMPARE(TDataFolder().File(TPlatform::plPlayStation).ListTitles().size(),
                  size_t(remaining.size()));
         QCOMPARE(data.Read("Dvd.dat"), otherPlatform);
     }
@@ -352,8 +349,8 @@ class TestMainWindow : public QObject {
         QCOMPARE(dialogs_.Shown[0].Icon, QMessageBox::Critical);
         QCOMPARE(dialogs_.Shown[0].Caption, QStringLiteral("Discotario"));
         QCOMPARE(dialogs_.Shown[0].Text,
-                 QStringLiteral("Unable to write to %1.")
-                     .arg(FromCp1252(TPlatformFile(TPlatform::plPlayStation).Path())));
+                 QStringLiteral("Unable to write to %1: it is read-only.")
+                     .arg(FromCp1252(TDataFolder().File(TPlatform::plPlayStation).Path())));
         QCOMPARE(ShownNames(form), (QStringList{"Alfa", "Beta"}));
         QCOMPARE(form.Label1->text(), QStringLiteral("PSX"));
         QCOMPARE(form.StatusPanel[0]->text(), QStringLiteral("Numero de juegos: 2"));
@@ -366,8 +363,7 @@ class TestMainWindow : public QObject {
         const std::map<QString, std::string> plain = DataFiles();
         data.Write("Psx.dat", "[Lista]\r\nnever scrambled=\r\n");
         const std::string neverScrambled = data.Read("Psx.dat");
-        TCryptFile cryp = ProgramCryp();
-        ScrambleDataFiles(cryp);
+        TDataFolder().ScrambleAll();
         TForm1 form;
 
         form.FormCreate();
@@ -427,8 +423,7 @@ class TestMainWindow : public QObject {
             return;
         }
         QVERIFY(DataFiles() != plain);
-        TCryptFile cryp = ProgramCryp();
-        UnscrambleDataFiles(cryp);
+        TDataFolder().UnscrambleAll();
         QCOMPARE(DataFiles(), plain);
     }
 

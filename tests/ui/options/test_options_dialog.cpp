@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "scripted_dialogs.h"
+#include "store/data_folder.h"
 #include "store/platform_file.h"
 #include "ui/main/appearance.h"
 #include "ui/main/dialogs.h"
@@ -344,7 +345,7 @@ void TestOptionsDialog::closingGivesTheMainWindowBack() {
 // The list reads the options whenever it paints: a choice shows on the rows
 // already loaded, and unticking takes it away again.
 void TestOptionsDialog::listShowsTheChoicesWithoutReloading() {
-    TPlatformFile(TPlatform::plMusic).WriteTitle({"Zeta", "1", "74", "No", "PAL", "Ninguno"});
+    TDataFolder().File(TPlatform::plMusic).WriteTitle({"Zeta", "1", "74", "No", "PAL", "Ninguno"});
     TForm1 main;
     TForm7 options;
     const TFormReference mainReference(Form1, main);

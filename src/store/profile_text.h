@@ -1,0 +1,84 @@
+#pragma once
+
+// The rules of the profile files the catalogue is kept in ("[section]" lines,
+// "key=value" lines), as the Windows profile functions read and write them:
+// section and key names compared without regard to letter case, the first of
+// duplicated sections and keys found, blanks around names and values ignored.
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/title_record.h"
+
+inline constexpr std::string_view ListSection = "Lista";
+
+std::string_view TrimBlanks(std::string_view text);
+
+// A whole file parsed once for reading: each section name to the bytes of its
+// lines. Views into `bytes`, which must outlive the index.
+class TProfileIndex {
+  public:
+    explicit TProfileIndex(std::string_view bytes);
+
+    // The keys of a section as they stand, in file order.
+    std::vector<std::string_view> Keys(std::string_view section) const;
+
+    // The title's five attributes from its section; a missing key gives
+    // `defaultText`.
+    TTitleRecord Title(std::string_view name, std::string_view defaultText) const;
+
+  private:
+    struct TSection {
+        std::string_view name;
+        std::string_view body;
+        std::size_t hash;
+    };
+
+    static constexpr std::uint32_t NoSection = UINT32_MAX;
+
+    void CloseLastSection(const char* end);
+    void BuildTable();
+    std::size_t Probe(std::string_view name, std::size_t hash) const;
+    // The body of the first section called `name`, if any.
+    std::optional<std::string_view> Body(std::string_view name) const;
+
+    std::vector<TSection> sections_;
+    // Open addressing over sections_: a file of 100,000 titles is indexed in
+    // one allocation, where a node-based map makes one per section.
+    std::vector<std::uint32_t> slots_;
+};
+
+// A whole file as lines, changed by the profile rules one write at a time and
+// then written back in one piece with CR LF line ends.
+class TProfileText {
+  public:
+    explicit TProfileText(std::string bytes);
+
+    TProfileText(const TProfileText&) = delete;
+    TProfileText& operator=(const TProfileText&) = delete;
+
+    bool Changed() const { return changed_; }
+
+    void WriteKey(std::string_view section, std::string_view key, std::string_view value);
+    void RemoveSection(std::string_view section);
+    void RemoveKey(std::string_view section, std::string_view key);
+
+    std::string Bytes() const;
+
+  private:
+    std::size_t FindSection(std::string_view section, std::size_t from) const;
+    std::size_t SectionEnd(std::size_t header) const;
+    std::size_t FindKey(std::string_view key, std::size_t from, std::size_t end) const;
+    void Erase(std::size_t from, std::size_t to);
+    std::string_view Own(std::string line);
+
+    const std::string original_;
+    std::deque<std::string> made_;         // lines written by this run
+    std::vector<std::string_view> lines_;  // into original_ and made_
+    bool changed_ = false;
+};
