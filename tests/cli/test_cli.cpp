@@ -481,7 +481,10 @@ void TestCli::dataFolderOptions() {
     QStringList found;
     QDirIterator all(root.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (all.hasNext()) {
-        found << QDir(root.path()).relativeFilePath(all.next());
+        const QString path = all.next();
+        if (all.fileName() != TDataFolder::LockFileName) {
+            found << QDir(root.path()).relativeFilePath(path);
+        }
     }
     QCOMPARE(found, files);
 }
