@@ -246,6 +246,36 @@ void TestCli::run_data() {
         << QStringList{"delete", "psx", "Nada"} << noEnv << Example << 0 << QByteArray()
         << QByteArray() << Example;
 
+    // The program closed: the files are scrambled, and stay so.
+    QTest::newRow("list at rest") << QStringList{"list", "psx"} << noEnv << Scrambled(Example)
+                                  << 0 << QByteArray("Carreras 2\nAventura\n") << QByteArray()
+                                  << Scrambled(Example);
+    QTest::newRow("put at rest")
+        << QStringList{"put", "psx",     "Aventura", "--cds",    "1",   "--minutes",
+                       "80 ", "--crack", "Si",       "--format", "Ntsc"}
+        << noEnv << Scrambled(CarrerasOnly) << 0 << QByteArray() << QByteArray()
+        << Scrambled(Example);
+    QTest::newRow("delete at rest")
+        << QStringList{"delete", "psx", "Aventura"} << noEnv << Scrambled(Example) << 0
+        << QByteArray() << QByteArray() << Scrambled(CarrerasOnly);
+    QTest::newRow("list of a file of another key")
+        << QStringList{"list", "psx"} << QStringList{"DISCOTARIO_INTKEY=12345678"}
+        << Scrambled(Example) << 1 << QByteArray() << QByteArray("it is not a catalogue file")
+        << Scrambled(Example);
+    QTest::newRow("put into a file of another key")
+        << QStringList{"put", "psx", "Zeta"} << QStringList{"DISCOTARIO_INTKEY=12345678"}
+        << Scrambled(Example) << 1 << QByteArray()
+        << QByteArray("Unable to write to ") << Scrambled(Example);
+    QTest::newRow("list of a file that cannot be read")
+        << QStringList{"table", "psx"} << noEnv << Blocked << 1 << QByteArray()
+        << QByteArray("Unable to read ") << Blocked;
+    QTest::newRow("scramble at rest leaves one layer")
+        << QStringList{"scramble"} << noEnv << Scrambled(Example) << 0
+        << QByteArray("Psx.dat: already scrambled\n") << QByteArray() << Scrambled(Example);
+    QTest::newRow("scramble a named scrambled file")
+        << QStringList{"scramble", "Psx.dat"} << noEnv << Scrambled(Example) << 0
+        << QByteArray("Psx.dat: already scrambled\n") << QByteArray() << Scrambled(Example);
+
     QTest::newRow("scramble the data files") << QStringList{"scramble"} << noEnv << Example << 0
                                              << QByteArray() << QByteArray() << Scrambled(Example);
     QTest::newRow("unscramble the data files")

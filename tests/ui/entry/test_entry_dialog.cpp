@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "scripted_dialogs.h"
+#include "store/crypt_file.h"
 #include "store/data_folder.h"
 #include "store/platform.h"
 #include "store/platform_file.h"
@@ -523,6 +524,43 @@ class TestEntryDialog : public QObject {
         QVERIFY(form2_->isVisible());
         QCOMPARE(form2_->Edit1->text(), "Nuevo");
         QCOMPARE(form2_->ComboBox3->currentText(), Text(target, DialogText));
+    }
+
+    // A file scrambled with another key is named once when the program starts,
+    // shown empty, refused on a save, and left byte for byte as it was by the
+    // close: a save must never bury the titles it could not read.
+    void fileOfAnotherKeyIsNamedAndKept() {
+        TCryptFile otherKey;
+        otherKey.SetIntKey(12345678);
+        const std::string foreign = otherKey.ScrambleBytes(
+            TDataDirectory::PlatformFile({{"Zelda", "1", "74 ", "No", "Pal", ""}}));
+        TDataDirectory::Write(DataFile(TPlatform::plPlayStation), foreign);
+
+        form1_->FormCreate();
+        QTRY_COMPARE(dialogs_.Shown.size(), std::size_t{1});
+        QCOMPARE(dialogs_.Shown[0].Icon, QMessageBox::Warning);
+        QCOMPARE(dialogs_.Shown[0].Text,
+                 QString::fromUtf8("No se ha podido leer Psx.dat: parece cifrado con otra clave o "
+                                   "dañado. Sus títulos no se muestran y el fichero no se "
+                                   "modificará."));
+        ShowPlatform(TPlatform::plPlayStation);
+        QCOMPARE(Rows(), QList<QStringList>{});
+        QCOMPARE(dialogs_.Shown.size(), std::size_t{1});
+
+        ClickNew();
+        Pick(form2_->ComboBox3, Text(TPlatform::plPlayStation, DialogText));
+        Type(form2_->Edit1, "Nuevo");
+        ClickSave();
+        QCOMPARE(dialogs_.Shown.size(), std::size_t{2});
+        QCOMPARE(dialogs_.Shown[1].Icon, QMessageBox::Critical);
+        QVERIFY2(dialogs_.Shown[1].Text.startsWith("Unable to write to " +
+                                                   FromCp1252(TDataFolder().PathOf(
+                                                       TPlatform::plPlayStation)) +
+                                                   ": it is not a catalogue file"),
+                 qPrintable(dialogs_.Shown[1].Text));
+
+        QVERIFY(form1_->FormCloseQuery());
+        QCOMPARE(FileBytes(TPlatform::plPlayStation), QByteArray::fromStdString(foreign));
     }
 
     void doubleClickWithoutSelectionDoesNothing() {
