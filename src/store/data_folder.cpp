@@ -26,7 +26,7 @@ bool IsScrambled(TDataFileState state) {
 }
 
 std::string NotDataReason() {
-    return "it is not a catalogue file: it may be scrambled with another key, or damaged";
+    return "it is not catalogue text (it may be scrambled with another key, or damaged)";
 }
 
 }  // namespace

@@ -247,25 +247,25 @@ void TestCli::run_data() {
         << QByteArray() << Example;
 
     // The program closed: the files are scrambled, and stay so.
-    QTest::newRow("list at rest") << QStringList{"list", "psx"} << noEnv << Scrambled(Example)
-                                  << 0 << QByteArray("Carreras 2\nAventura\n") << QByteArray()
+    QTest::newRow("list at rest") << QStringList{"list", "psx"} << noEnv << Scrambled(Example) << 0
+                                  << QByteArray("Carreras 2\nAventura\n") << QByteArray()
                                   << Scrambled(Example);
-    QTest::newRow("put at rest")
-        << QStringList{"put", "psx",     "Aventura", "--cds",    "1",   "--minutes",
-                       "80 ", "--crack", "Si",       "--format", "Ntsc"}
-        << noEnv << Scrambled(CarrerasOnly) << 0 << QByteArray() << QByteArray()
-        << Scrambled(Example);
+    QTest::newRow("put at rest") << QStringList{"put", "psx",       "Aventura", "--cds",
+                                                "1",   "--minutes", "80 ",      "--crack",
+                                                "Si",  "--format",  "Ntsc"}
+                                 << noEnv << Scrambled(CarrerasOnly) << 0 << QByteArray()
+                                 << QByteArray() << Scrambled(Example);
     QTest::newRow("delete at rest")
         << QStringList{"delete", "psx", "Aventura"} << noEnv << Scrambled(Example) << 0
         << QByteArray() << QByteArray() << Scrambled(CarrerasOnly);
     QTest::newRow("list of a file of another key")
         << QStringList{"list", "psx"} << QStringList{"DISCOTARIO_INTKEY=12345678"}
-        << Scrambled(Example) << 1 << QByteArray() << QByteArray("it is not a catalogue file")
+        << Scrambled(Example) << 1 << QByteArray() << QByteArray("it is not catalogue text")
         << Scrambled(Example);
     QTest::newRow("put into a file of another key")
         << QStringList{"put", "psx", "Zeta"} << QStringList{"DISCOTARIO_INTKEY=12345678"}
-        << Scrambled(Example) << 1 << QByteArray()
-        << QByteArray("Unable to write to ") << Scrambled(Example);
+        << Scrambled(Example) << 1 << QByteArray() << QByteArray("Unable to write to ")
+        << Scrambled(Example);
     QTest::newRow("list of a file that cannot be read")
         << QStringList{"table", "psx"} << noEnv << Blocked << 1 << QByteArray()
         << QByteArray("Unable to read ") << Blocked;
@@ -297,7 +297,7 @@ void TestCli::run_data() {
         << QByteArray("Unable to read Psx.dat: it is a folder") << Blocked;
     QTest::newRow("unscramble with another key")
         << QStringList{"unscramble"} << QStringList{"DISCOTARIO_INTKEY=12345678"}
-        << Scrambled(Example) << 1 << QByteArray() << QByteArray("it is not a catalogue file")
+        << Scrambled(Example) << 1 << QByteArray() << QByteArray("it is not catalogue text")
         << Scrambled(Example);
     QTest::newRow("scramble with a refused password")
         << QStringList{"scramble"} << QStringList{"DISCOTARIO_PASSWORD=abcde"} << Example << 2

@@ -143,9 +143,8 @@ void TestDataFolder::readAndWrite_data() {
     QTest::addColumn<bool>("staysScrambled");
     const std::optional<std::string> unreadable;
     const QString notData =
-        "it is not a catalogue file: it may be scrambled with another key, or damaged";
-    QTest::newRow("missing") << TSetUp::Missing << std::optional<std::string>("") << ""
-                             << false;
+        "it is not catalogue text (it may be scrambled with another key, or damaged)";
+    QTest::newRow("missing") << TSetUp::Missing << std::optional<std::string>("") << "" << false;
     QTest::newRow("plain") << TSetUp::Plain << std::optional(Example) << "" << false;
     QTest::newRow("empty") << TSetUp::Empty << std::optional<std::string>("") << "" << false;
     QTest::newRow("scrambled") << TSetUp::Scrambled << std::optional(Example) << "" << true;
@@ -157,8 +156,8 @@ void TestDataFolder::readAndWrite_data() {
     QTest::newRow("link") << TSetUp::Link << std::optional(Example) << "" << false;
     QTest::newRow("dangling link") << TSetUp::DanglingLink << unreadable
                                    << "it is a link to a file that does not exist" << false;
-    QTest::newRow("read-only") << TSetUp::ReadOnly << std::optional(Example)
-                               << "it is read-only" << false;
+    QTest::newRow("read-only") << TSetUp::ReadOnly << std::optional(Example) << "it is read-only"
+                               << false;
     QTest::newRow("owned by another user")
         << TSetUp::NotOwned << std::optional(Example) << "it belongs to another user" << false;
 }

@@ -553,11 +553,11 @@ class TestEntryDialog : public QObject {
         ClickSave();
         QCOMPARE(dialogs_.Shown.size(), std::size_t{2});
         QCOMPARE(dialogs_.Shown[1].Icon, QMessageBox::Critical);
-        QVERIFY2(dialogs_.Shown[1].Text.startsWith("Unable to write to " +
-                                                   FromCp1252(TDataFolder().PathOf(
-                                                       TPlatform::plPlayStation)) +
-                                                   ": it is not a catalogue file"),
-                 qPrintable(dialogs_.Shown[1].Text));
+        QVERIFY2(
+            dialogs_.Shown[1].Text.startsWith(
+                "Unable to write to " + FromCp1252(TDataFolder().PathOf(TPlatform::plPlayStation)) +
+                ": it is not catalogue text"),
+            qPrintable(dialogs_.Shown[1].Text));
 
         QVERIFY(form1_->FormCloseQuery());
         QCOMPARE(FileBytes(TPlatform::plPlayStation), QByteArray::fromStdString(foreign));
