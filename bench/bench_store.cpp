@@ -17,13 +17,17 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "heap_counter.h"
 #include "platform_file_generator.h"
+#include "store/cp1252.h"
 #include "store/crypt_file.h"
 #include "store/data_folder.h"
 #include "store/platform_file.h"
+#include "store/profile_text.h"
 
 namespace {
 
@@ -242,6 +246,43 @@ void BenchScramble(const char* where, std::size_t megabytes, int runs) {
     fs::remove(DataFile());
 }
 
+// The section index against the standard container it stands in for: the
+// same sections, hash and comparison, kept in a std::unordered_map.
+void BenchSectionIndex() {
+    struct THash {
+        std::size_t operator()(std::string_view text) const { return Cp1252HashIgnoreCase(text); }
+    };
+    struct TEqual {
+        bool operator()(std::string_view a, std::string_view b) const {
+            return Cp1252EqualsIgnoreCase(a, b);
+        }
+    };
+    std::printf("\nSection index of a file, ms (best of runs)\n");
+    std::printf("%8s %18s %18s\n", "titles", "open addressing", "std::unordered_map");
+    for (std::size_t titles : {10000u, 100000u}) {
+        const std::string bytes = GeneratePlatformFile(titles);
+        TSamples open, standard;
+        for (int i = 0; i < 15; ++i) {
+            open.Add(TimeMilliseconds([&] { sink += TProfileIndex(bytes).Keys("Lista").size(); }));
+            standard.Add(TimeMilliseconds([&] {
+                std::unordered_map<std::string_view, std::string_view, THash, TEqual> sections;
+                std::string_view rest = bytes;
+                while (!rest.empty()) {
+                    const auto end = rest.find('\n');
+                    const std::string_view line = rest.substr(0, end);
+                    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+                    const auto close = line.rfind(']');
+                    if (!line.empty() && line.front() == '[' && close != std::string_view::npos) {
+                        sections.emplace(line.substr(1, close - 1), rest);
+                    }
+                }
+                sink += sections.size();
+            }));
+        }
+        std::printf("%8zu %18.2f %18.2f\n", titles, open.Best(), standard.Best());
+    }
+}
+
 void BenchPeakMemory() {
     std::printf("\nPeak memory of a list load (operator new, live bytes above the start)\n");
     std::printf("%8s %12s %14s %14s %7s\n", "titles", "file bytes", "peak bytes", "result bytes",
@@ -293,6 +334,7 @@ int main(int argc, char* argv[]) {
     BenchScramble("disk (with the flush)", 1, 5);
     BenchScramble("disk (with the flush)", 100, 1);
 
+    BenchSectionIndex();
     BenchPeakMemory();
     EnterDirectory(start);
     std::printf("\n(work done: %zu)\n", sink);

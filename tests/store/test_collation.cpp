@@ -127,7 +127,7 @@ std::vector<std::string> TrickyNames() {
 
 }  // namespace
 
-class CollationTest : public QObject {
+class TestCollation : public QObject {
     Q_OBJECT
 
   private slots:
@@ -230,5 +230,5 @@ class CollationTest : public QObject {
     }
 };
 
-QTEST_APPLESS_MAIN(CollationTest)
+QTEST_APPLESS_MAIN(TestCollation)
 #include "test_collation.moc"

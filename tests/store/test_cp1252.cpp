@@ -12,7 +12,7 @@ QByteArray Bytes(std::string_view text) {
 }
 }  // namespace
 
-class Cp1252Test : public QObject {
+class TestCp1252 : public QObject {
     Q_OBJECT
 
   private slots:
@@ -148,5 +148,5 @@ class Cp1252Test : public QObject {
     }
 };
 
-QTEST_APPLESS_MAIN(Cp1252Test)
+QTEST_APPLESS_MAIN(TestCp1252)
 #include "test_cp1252.moc"

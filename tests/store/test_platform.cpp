@@ -10,7 +10,7 @@ QByteArray Bytes(std::string_view text) {
 }
 }  // namespace
 
-class PlatformTest : public QObject {
+class TestPlatform : public QObject {
     Q_OBJECT
 
   private slots:
@@ -120,5 +120,5 @@ class PlatformTest : public QObject {
     }
 };
 
-QTEST_APPLESS_MAIN(PlatformTest)
+QTEST_APPLESS_MAIN(TestPlatform)
 #include "test_platform.moc"

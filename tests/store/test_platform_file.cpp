@@ -67,7 +67,7 @@ QByteArray TitleSection(const QByteArray& header, const QByteArray& nombre, cons
 
 Q_DECLARE_METATYPE(TTitleRecord)
 
-class PlatformFileTest : public QObject {
+class TestPlatformFile : public QObject {
     Q_OBJECT
 
     QTemporaryDir* dir_ = nullptr;
@@ -587,5 +587,5 @@ class PlatformFileTest : public QObject {
     }
 };
 
-QTEST_APPLESS_MAIN(PlatformFileTest)
+QTEST_APPLESS_MAIN(TestPlatformFile)
 #include "test_platform_file.moc"
