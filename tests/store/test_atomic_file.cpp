@@ -1,5 +1,4 @@
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -7,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "ended_process.h"
 #include "replace_steps.h"
 #include "store/atomic_file.h"
 #include "store/errors.h"
@@ -38,16 +38,6 @@ mode_t ModeOf(const std::string& path) {
     struct stat st {};
     ::stat(path.c_str(), &st);
     return st.st_mode & 07777;
-}
-
-// The process id of a process that has ended.
-pid_t EndedProcess() {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::_exit(0);
-    }
-    ::waitpid(child, nullptr, 0);
-    return child;
 }
 
 }  // namespace

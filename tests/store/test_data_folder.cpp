@@ -1,5 +1,4 @@
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -9,6 +8,7 @@
 #include <QTest>
 #include <optional>
 
+#include "ended_process.h"
 #include "store/crypt_file.h"
 #include "store/data_folder.h"
 #include "store/errors.h"
@@ -101,21 +101,22 @@ void SetUp(const QTemporaryDir& dir, TSetUp setUp) {
         QVERIFY(::chmod(path.toLocal8Bit().constData(), 0444) == 0);
     }
     if (setUp == TSetUp::NotOwned) {
-        if (::geteuid() != 0) {
-            QSKIP("giving a file to another user needs root");
-        }
         QVERIFY(::chown(path.toLocal8Bit().constData(), 65534, 65534) == 0);
     }
 }
 
-pid_t EndedProcess() {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::_exit(0);
+// A fresh folder with the data file set up, and its bytes then.
+struct TArrangedFolder {
+    explicit TArrangedFolder(TSetUp setUp) {
+        SetUp(dir, setUp);
+        before = ReadRaw(path);
     }
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Psx.dat");
+    std::optional<std::string> before;
+    const TDataFolder folder{dir.path().toStdString()};
+};
 
 }  // namespace
 
@@ -169,11 +170,12 @@ void TestDataFolder::readAndWrite() {
     QFETCH(std::optional<std::string>, text);
     QFETCH(QString, refusal);
     QFETCH(bool, staysScrambled);
-    QTemporaryDir dir;
-    SetUp(dir, setUp);
-    const QString path = dir.filePath("Psx.dat");
-    const auto before = ReadRaw(path);
-    const TDataFolder folder(dir.path().toStdString());
+    if (setUp == TSetUp::NotOwned && ::geteuid() != 0) {
+        QSKIP("giving a file to another user needs root");
+    }
+    const TArrangedFolder arranged(setUp);
+    const QString& path = arranged.path;
+    const TDataFolder& folder = arranged.folder;
 
     if (text) {
         QCOMPARE(folder.ReadText(Platform).value_or(""), *text);
@@ -189,7 +191,7 @@ void TestDataFolder::readAndWrite() {
         QCOMPARE(QString::fromUtf8(error.what()), "Unable to write to " + path + ": " + refusal);
     }
     if (!refusal.isEmpty()) {
-        QCOMPARE(ReadRaw(path), before);
+        QCOMPARE(ReadRaw(path), arranged.before);
         return;
     }
     QCOMPARE(folder.File(Platform).ReadTitle("Alfa", "?"), NewTitle);
@@ -215,11 +217,10 @@ void TestDataFolder::startAndClose_data() {
 void TestDataFolder::startAndClose() {
     QFETCH(TSetUp, setUp);
     QFETCH(TDataFileState, found);
-    QTemporaryDir dir;
-    SetUp(dir, setUp);
-    const QString path = dir.filePath("Psx.dat");
-    const auto before = ReadRaw(path);
-    const TDataFolder folder(dir.path().toStdString());
+    const TArrangedFolder arranged(setUp);
+    const QString& path = arranged.path;
+    const TDataFolder& folder = arranged.folder;
+    const auto& before = arranged.before;
     const bool isData = found != TDataFileState::NotData && found != TDataFileState::Missing;
 
     const auto started = folder.UnscrambleAll();
@@ -235,7 +236,7 @@ void TestDataFolder::startAndClose() {
     QCOMPARE(closed, isData ? std::optional(TCryptFile().ScrambleBytes(Example)) : before);
     folder.ScrambleAll();
     QCOMPARE(ReadRaw(path), closed);
-    QVERIFY(!QFile::exists(dir.filePath("Dvd.dat")));
+    QVERIFY(!QFile::exists(arranged.dir.filePath("Dvd.dat")));
 }
 
 void TestDataFolder::startRemovesLeftoverTemporaries() {

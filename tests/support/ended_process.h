@@ -1,0 +1,15 @@
+#pragma once
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+// The id of a process that has ended, as a run killed half-way leaves it in
+// the names of its temporaries.
+inline pid_t EndedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
