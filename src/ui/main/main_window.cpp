@@ -434,10 +434,18 @@ void TForm1::OutlookBtn6Click() {
 void TForm1::ListView11DblClick() {
     const std::optional<TPlatform> platform = ShownPlatform();
     const std::optional<std::string> name = SelectedTitleName();
-    if (platform && name) {
-        emit EditTitleRequested(*platform, FromCp1252(*name),
-                                PlatformFile(*platform).ReadTitle(*name, ""));
+    if (!platform || !name) {
+        return;
     }
+    TTitleRecord record;
+    try {
+        record = PlatformFile(*platform).ReadTitle(*name, "");
+    } catch (const TReadError& error) {
+        // The file changed under the list into one that cannot be read.
+        ShowErrorMessage(this, error);
+        return;
+    }
+    emit EditTitleRequested(*platform, FromCp1252(*name), record);
 }
 
 void TForm1::OutlookBtn11Click() {

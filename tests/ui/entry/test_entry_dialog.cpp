@@ -563,6 +563,21 @@ class TestEntryDialog : public QObject {
         QCOMPARE(FileBytes(TPlatform::plPlayStation), QByteArray::fromStdString(foreign));
     }
 
+    // The file turned unreadable under the shown list (another program wrote
+    // it): the edit says why instead of opening with empty fields.
+    void editOfAFileThatTurnedUnreadable() {
+        StoreTitle(TPlatform::plPlayStation, FullTitle("Zelda"));
+        ShowPlatform(TPlatform::plPlayStation);
+        TDataDirectory::Write(DataFile(TPlatform::plPlayStation), std::string("\0\1junk", 6));
+
+        DoubleClickRow("Zelda");
+
+        QCOMPARE(dialogs_.Shown.size(), std::size_t{1});
+        QVERIFY2(dialogs_.Shown[0].Text.startsWith("Unable to read "),
+                 qPrintable(dialogs_.Shown[0].Text));
+        QVERIFY(!form2_->isVisible());
+    }
+
     void doubleClickWithoutSelectionDoesNothing() {
         StoreTitle(TPlatform::plPlayStation, FullTitle("Zelda"));
         ShowPlatform(TPlatform::plPlayStation);
