@@ -114,7 +114,7 @@ TForm7::TForm7(QWidget* parent) : TCommandWindow(parent) {
     CheckBox6 = new QCheckBox(QStringLiteral("Letra Negrita"), textRows->parentWidget());
     textRows->addWidget(CheckBox6, 0, 2);
     setTabOrder(Edit8, CheckBox6);
-    connect(CheckBox6, &QCheckBox::clicked, this, &TForm7::CheckBox6Click);
+    connect(CheckBox6, &QCheckBox::toggled, this, &TForm7::CheckBox6Click);
     auto* panels = new QHBoxLayout(GroupBox2);
     panels->setContentsMargins(Margin, Margin, Margin, Margin);
     panels->addWidget(backgroundRows->parentWidget());
@@ -160,7 +160,9 @@ QGridLayout* TForm7::MakeRowsPanel(std::size_t first, std::size_t last) {
         box->setFixedWidth(ColourBoxWidth);
         this->*row.Check = check;
         this->*row.Box = box;
-        connect(check, &QCheckBox::clicked, this, row.CheckClick);
+        // Every change of the box, not only a click: a screen reader's toggle
+        // action and the program's own ticking change no option otherwise.
+        connect(check, &QCheckBox::toggled, this, row.CheckClick);
         connect(box, &TColourBox::clicked, this, row.BoxClick);
         const int line = static_cast<int>(index - first);
         grid->addWidget(check, line, 0);

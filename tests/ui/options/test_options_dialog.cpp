@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QImage>
@@ -7,6 +8,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "scripted_dialogs.h"
@@ -137,6 +139,8 @@ class TestOptionsDialog : public QObject {
     void eachRowWritesItsOwnOptions_data();
     void eachRowWritesItsOwnOptions();
     void boldBoxSetsBoldNames();
+    void flagsFollowTheirBoxesHoweverTheyChange_data();
+    void flagsFollowTheirBoxesHoweverTheyChange();
     void oneColourDialogOpensOnItsLastAnswer();
     void cancelChangesNothing();
     void colourBoxAnswersTheKeyboard_data();
@@ -235,6 +239,47 @@ void TestOptionsDialog::boldBoxSetsBoldNames() {
         QTest::mouseClick(form.CheckBox6, Qt::LeftButton);
         expected.NameBold = bold;
         CompareOptions(ListAppearance(), expected);
+    }
+}
+
+// A box changes by the mouse, by the keyboard, by a screen reader's toggle
+// action or by the program itself; its option follows every time.
+using TToggleBox = std::function<void(QCheckBox&)>;
+Q_DECLARE_METATYPE(TToggleBox)
+
+void TestOptionsDialog::flagsFollowTheirBoxesHoweverTheyChange_data() {
+    QTest::addColumn<TToggleBox>("toggle");
+    QTest::newRow("click") << TToggleBox([](QCheckBox& box) {
+        QTest::mouseClick(&box, Qt::LeftButton);
+    });
+    QTest::newRow("space bar") << TToggleBox([](QCheckBox& box) {
+        QTest::keyClick(&box, Qt::Key_Space);
+    });
+    QTest::newRow("accessibility toggle action") << TToggleBox([](QCheckBox& box) {
+        QAccessibleActionInterface* actions =
+            QAccessible::queryAccessibleInterface(&box)->actionInterface();
+        QVERIFY(actions != nullptr);
+        actions->doAction(QAccessibleActionInterface::toggleAction());
+    });
+    QTest::newRow("set by the program") << TToggleBox([](QCheckBox& box) {
+        box.setChecked(!box.isChecked());
+    });
+}
+
+void TestOptionsDialog::flagsFollowTheirBoxesHoweverTheyChange() {
+    QFETCH(TToggleBox, toggle);
+    TForm7 form;
+    form.show();
+    std::vector<std::pair<QCheckBox*, bool A::*>> flags{{form.CheckBox6, &A::NameBold}};
+    for (const TRowCase& row : RowCases) {
+        flags.emplace_back(form.*row.Check, row.On);
+    }
+    for (const auto& [box, flag] : flags) {
+        for (const bool ticked : {true, false}) {
+            toggle(*box);
+            QCOMPARE(box->isChecked(), ticked);
+            QVERIFY2(ListAppearance().*flag == ticked, qPrintable(box->text()));
+        }
     }
 }
 
