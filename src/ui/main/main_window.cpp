@@ -6,9 +6,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QMenuBar>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
@@ -23,6 +21,7 @@
 #include "ui/main/dialogs.h"
 #include "ui/main/help_page.h"
 #include "ui/main/media_player.h"
+#include "ui/main/regional.h"
 #include "ui/main/text.h"
 #include "ui/main/title_list_delegate.h"
 #include "ui/main/title_list_model.h"
@@ -48,14 +47,6 @@ TCryptFile ProgramCryptFile() {
         cryp.SetPassword(TCryptFile::DefaultPassword);
         return cryp;
     }
-}
-
-// The system's long time format without the time zone, which the clock's
-// narrow panel has no room for and which tells the person nothing new.
-QString ClockFormat() {
-    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
-    format.remove(QRegularExpression(QStringLiteral("\\s*\\(?t+\\)?")));
-    return format.trimmed();
 }
 
 }  // namespace
@@ -348,8 +339,7 @@ void TForm1::FormCreate() {
         startOutcomes_ = DataFolder.UnscrambleAll();
         QMetaObject::invokeMethod(this, &TForm1::WarnUnreadableDataFiles, Qt::QueuedConnection);
     });
-    StatusPanel[2]->setText(QStringLiteral("Hoy es ") +
-                            QLocale::system().toString(Now().date(), QLocale::LongFormat));
+    StatusPanel[2]->setText(TodayText(Now().date()));
 }
 
 void TForm1::WaitForDataFiles() {
@@ -405,7 +395,7 @@ void TForm1::FormActivate() {
 }
 
 void TForm1::Timer1Timer() {
-    StatusPanel[3]->setText(QLocale::system().toString(Now().time(), ClockFormat()));
+    StatusPanel[3]->setText(ClockText(Now().time()));
 }
 
 void TForm1::Salir1Click() {

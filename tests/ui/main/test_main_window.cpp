@@ -451,10 +451,9 @@ class TestMainWindow : public QObject {
 
         form.Timer1Timer();
 
-        const QString day = QLocale::system().toString(QDate(2026, 12, 12), QLocale::LongFormat);
-        QCOMPARE(form.StatusPanel[2]->text(), QStringLiteral("Hoy es ") + day);
-        QVERIFY2(form.StatusPanel[3]->text().contains(u"00:00:01"),
-                 qPrintable(form.StatusPanel[3]->text()));
+        QCOMPARE(form.StatusPanel[2]->text(),
+                 QStringLiteral("Hoy es sábado, 12 de diciembre de 2026"));
+        QCOMPARE(form.StatusPanel[3]->text(), QStringLiteral("0:00:01"));
         QVERIFY(form.Timer1->isActive());
         QCOMPARE(form.Timer1->interval(), 1000);
     }

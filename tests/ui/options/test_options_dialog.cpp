@@ -249,21 +249,18 @@ Q_DECLARE_METATYPE(TToggleBox)
 
 void TestOptionsDialog::flagsFollowTheirBoxesHoweverTheyChange_data() {
     QTest::addColumn<TToggleBox>("toggle");
-    QTest::newRow("click") << TToggleBox([](QCheckBox& box) {
-        QTest::mouseClick(&box, Qt::LeftButton);
-    });
-    QTest::newRow("space bar") << TToggleBox([](QCheckBox& box) {
-        QTest::keyClick(&box, Qt::Key_Space);
-    });
+    QTest::newRow("click") << TToggleBox(
+        [](QCheckBox& box) { QTest::mouseClick(&box, Qt::LeftButton); });
+    QTest::newRow("space bar") << TToggleBox(
+        [](QCheckBox& box) { QTest::keyClick(&box, Qt::Key_Space); });
     QTest::newRow("accessibility toggle action") << TToggleBox([](QCheckBox& box) {
         QAccessibleActionInterface* actions =
             QAccessible::queryAccessibleInterface(&box)->actionInterface();
         QVERIFY(actions != nullptr);
         actions->doAction(QAccessibleActionInterface::toggleAction());
     });
-    QTest::newRow("set by the program") << TToggleBox([](QCheckBox& box) {
-        box.setChecked(!box.isChecked());
-    });
+    QTest::newRow("set by the program")
+        << TToggleBox([](QCheckBox& box) { box.setChecked(!box.isChecked()); });
 }
 
 void TestOptionsDialog::flagsFollowTheirBoxesHoweverTheyChange() {
