@@ -1,9 +1,11 @@
 #include "output/print_report.h"
 
+#include <QDir>
 #include <QFontMetricsF>
 #include <QPageRanges>
 #include <QPainter>
 #include <QPrinter>
+#include <QStandardPaths>
 
 namespace {
 
@@ -101,6 +103,14 @@ void PaintText(QPainter& painter, const TReportItem& item, const TCellStyle& sty
 
 QString PrintJobName() {
     return QStringLiteral("Creado por el Discotario. ") + MakersLine;
+}
+
+QString PdfFileName(const QString& printTitle) {
+    QDir folder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    if (!folder.exists()) {
+        folder = QDir::home();
+    }
+    return folder.filePath(QStringLiteral("Discotario - %1.pdf").arg(printTitle));
 }
 
 TReport LayOutReport(const TReportTable& table, const TPrintSettings& settings,

@@ -60,6 +60,11 @@ struct TReport {
 // The print job's name: "Creado por el Discotario." and who made it.
 QString PrintJobName();
 
+// The file a printout to PDF is offered under: "Discotario - ", the list's
+// print title and ".pdf", in the person's documents folder (the home folder
+// when there is none).
+QString PdfFileName(const QString& printTitle);
+
 // Lays the table out on portrait pages of `printableArea` (tenths of a
 // millimetre): title and stamps on every page, the captions once at the top
 // of the first page, as many whole rows per page as fit.

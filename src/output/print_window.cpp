@@ -128,6 +128,11 @@ void TForm6::OutlookBtn1Click() {
     ApplyPrintSettings();
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(PrintJobName());
+    // Left to itself the dialog names a PDF after the job, in the home
+    // folder. Naming the file also turns the printer to PDF output; turning
+    // it back keeps the system's printer the first choice, with the name.
+    printer.setOutputFileName(PdfFileName(PrintSettings.TitleText));
+    printer.setOutputFormat(QPrinter::NativeFormat);
     printer.setPageOrientation(QPageLayout::Portrait);
     if (Dialogs().SetUpPrinter(this, printer)) {
         // The report is laid out for portrait, whatever was picked meanwhile.

@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPageRanges>
@@ -33,12 +34,16 @@ constexpr int TitleCount = 130;  // three pages
 class TPdfPrinterDialog : public TScriptedDialogs {
   public:
     QString OutputFile;
+    QString OfferedFile;  // the PDF file name the dialog was opened with
+    QString JobName;
     bool Confirm = true;
     QPageRanges Pages;  // as chosen in the dialog; none named prints all
     int PrinterDialogsShown = 0;
 
     bool SetUpPrinter(QWidget*, QPrinter& printer) override {
         ++PrinterDialogsShown;
+        OfferedFile = printer.outputFileName();
+        JobName = printer.docName();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(OutputFile);
         printer.setPageRanges(Pages);
@@ -270,7 +275,9 @@ void TestPrintWindow::titleOfTheShownPlatform_data() {
     QTest::newRow("PlayStation") << TPlatform::plPlayStation << "Juegos de Playstation";
 }
 
-// Print and preview both carry the shown platform's print title.
+// Print and preview both carry the shown platform's print title, and so
+// does the name of a PDF file, in a folder that exists; the job keeps its
+// own name.
 void TestPrintWindow::titleOfTheShownPlatform() {
     QFETCH(TPlatform, platform);
     QFETCH(QString, title);
@@ -283,6 +290,10 @@ void TestPrintWindow::titleOfTheShownPlatform() {
 
     form6_->OutlookBtn1Click();
     QCOMPARE(PdfPages(dialogs_.OutputFile).value(0).count(title), 1);
+    const QFileInfo offered(dialogs_.OfferedFile);
+    QCOMPARE(offered.fileName(), QStringLiteral("Discotario - ") + title + QStringLiteral(".pdf"));
+    QVERIFY(offered.isAbsolute() && offered.dir().exists());
+    QCOMPARE(dialogs_.JobName, PrintJobName());
 }
 
 void TestPrintWindow::cancellingPrintsNothing() {
