@@ -5,6 +5,7 @@
 
 #include "store/atomic_file.h"
 #include "store/errors.h"
+#include "store/web_sites.h"
 
 namespace {
 
@@ -100,7 +101,8 @@ void AppendFoot(std::vector<std::string>& lines) {
     lines.emplace_back("<p align=\"center\">");
     lines.emplace_back("<p align=\"center\">Lista generada por El Discotario.<br>");
     lines.push_back(Concat({"<a href=\"", MakerSiteAddress, "\">", MakerLinkText, "</a> y <a"}));
-    lines.push_back(Concat({"href=\"", ToolkitSiteAddress, "\">", ToolkitLinkText, "</a><br>"}));
+    lines.push_back(
+        Concat({"href=\"", IdeaAuthorSiteAddress, "\">", IdeaAuthorLinkText, "</a><br>"}));
     lines.emplace_back("</p></body></html>");
 }
 

@@ -19,14 +19,10 @@ struct TExportTexts {
 
 const TExportTexts& ExportTexts(TPlatform platform);
 
-// The page's footer credits the people behind the program. The project has no
-// public site of its own, so its link uses a name reserved for examples that
-// can never lead to someone else's site; the second link credits the toolkit
-// the program is built with rather than a person we could not name.
-inline constexpr std::string_view MakerSiteAddress = "https://discotario.example/";
+// The link texts of the page's footer, which credits the people behind the
+// program: its makers, and the person who had the idea.
 inline constexpr std::string_view MakerLinkText = "Equipo de Discotario, 2026";
-inline constexpr std::string_view ToolkitSiteAddress = "https://www.qt.io/";
-inline constexpr std::string_view ToolkitLinkText = "la biblioteca Qt";
+inline constexpr std::string_view IdeaAuthorLinkText = "El autor de la idea";
 
 // The page's lines for `rows` in the order given: 17 head lines, 8 per title
 // and 6 foot lines. Names and values are written with "&", "<", ">" and '"'

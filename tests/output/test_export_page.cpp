@@ -45,7 +45,7 @@ const std::string Foot =
     "<p align=\"center\">\r\n"
     "<p align=\"center\">Lista generada por El Discotario.<br>\r\n"
     "<a href=\"https://discotario.example/\">Equipo de Discotario, 2026</a> y <a\r\n"
-    "href=\"https://www.qt.io/\">la biblioteca Qt</a><br>\r\n"
+    "href=\"https://www.example.org/discotario/\">El autor de la idea</a><br>\r\n"
     "</p></body></html>\r\n";
 
 std::string Head(const std::string& title, const std::string& heading,

@@ -7,7 +7,16 @@
 #include <QStyleOptionFocusRect>
 #include <QUrl>
 
-const char* const IdeaAuthorWebSite = "https://www.example.org/discotario/";
+#include "store/web_sites.h"
+
+namespace {
+
+QString IdeaAuthorSite() {
+    return QString::fromLatin1(IdeaAuthorSiteAddress.data(),
+                               static_cast<qsizetype>(IdeaAuthorSiteAddress.size()));
+}
+
+}  // namespace
 
 TPictureButton::TPictureButton(const QString& picturePath, QSize size, QWidget* parent)
     : QAbstractButton(parent), picturePath_(picturePath) {
@@ -55,13 +64,13 @@ TForm3::TForm3(QWidget* parent) : TCommandWindow(parent) {
                                 this);
     Image1->move(4, 32);
     Image1->setAccessibleName(QStringLiteral("Visitar la página del autor de la idea"));
-    Image1->setToolTip(QString::fromLatin1(IdeaAuthorWebSite));
+    Image1->setToolTip(IdeaAuthorSite());
     Label1->setBuddy(Image1);
     connect(Image1, &QAbstractButton::clicked, this, &TForm3::Image1Click);
 }
 
 void TForm3::Image1Click() {
     // Nothing to report when no browser answers: the window closes anyway.
-    QDesktopServices::openUrl(QUrl(QString::fromLatin1(IdeaAuthorWebSite)));
+    QDesktopServices::openUrl(QUrl(IdeaAuthorSite()));
     close();
 }

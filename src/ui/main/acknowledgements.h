@@ -7,9 +7,6 @@
 
 class QLabel;
 
-// The web site the acknowledgements picture opens.
-extern const char* const IdeaAuthorWebSite;
-
 // A picture that acts as a button: the mouse (with the hand cursor), Space,
 // Enter and Return all press it, and it shows the keyboard focus. The
 // picture is read when the button is first painted, so that building the

@@ -70,9 +70,9 @@ class TestAcknowledgements : public QObject {
 
         QVERIFY(!form.isVisible());
         QVERIFY(mainWindow.isEnabled());
-        const QList<QUrl> expected = opensWebSite
-                                         ? QList<QUrl>{QUrl(QString::fromLatin1(IdeaAuthorWebSite))}
-                                         : QList<QUrl>{};
+        const QList<QUrl> expected =
+            opensWebSite ? QList<QUrl>{QUrl(QStringLiteral("https://www.example.org/discotario/"))}
+                         : QList<QUrl>{};
         QCOMPARE(browser_.opened, expected);
     }
 
