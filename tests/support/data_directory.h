@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "scripted_dialogs.h"
 #include "store/platform_file.h"
@@ -32,7 +33,7 @@ class TDataDirectory {
 
     // A platform file holding `titles` in this order, as the program writes
     // them (the "Minutos" values keep their trailing blank).
-    static std::string PlatformFile(std::initializer_list<TTitleRecord> titles) {
+    static std::string PlatformFile(const std::vector<TTitleRecord>& titles) {
         std::string bytes = "[Lista]\r\n";
         for (const TTitleRecord& title : titles) {
             bytes += title.Name + "=\r\n";

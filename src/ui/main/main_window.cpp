@@ -25,6 +25,7 @@
 #include "ui/main/text.h"
 #include "ui/main/title_list_delegate.h"
 #include "ui/main/title_list_model.h"
+#include "ui/main/title_list_view.h"
 #include "ui/main/window_look.h"
 
 namespace {
@@ -205,7 +206,7 @@ void TForm1::CreateToolbar() {
 
 void TForm1::CreateList() {
     ListModel = new TTitleListModel(this);
-    ListView1 = new QTableView(this);
+    ListView1 = new TTitleListView(this);
     ListView1->setModel(ListModel);
     ListView1->setItemDelegate(new TTitleListDelegate(ListView1));
     ListView1->setFont(QFont(QStringLiteral("Arial"), 8));

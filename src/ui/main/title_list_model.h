@@ -14,6 +14,9 @@ class TTitleListModel : public QAbstractTableModel {
     Q_OBJECT
 
   public:
+    // The names' column; the attributes follow it.
+    static constexpr int NameColumn = 0;
+
     explicit TTitleListModel(QObject* parent = nullptr);
 
     // Replaces every row; `titles` are already in display order.

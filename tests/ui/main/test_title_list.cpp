@@ -1,9 +1,11 @@
 #include <QHeaderView>
 #include <QImage>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "data_directory.h"
 #include "ui/main/appearance.h"
@@ -24,6 +26,34 @@ void WriteTitles() {
                                          {"Beta", "2", "74 ", "No", "Ntsc", ""},
                                          {"Alfa", "1", "80 ", "Si", "Pal", "copia"},
                                      }));
+}
+
+// Eighty titles, twenty beginning with each of four words, shown in a window
+// on screen with the first one selected: "Alfa 00" ... "Gamma 19".
+std::unique_ptr<TForm1> ShowLongList() {
+    std::vector<TTitleRecord> titles;
+    for (const char* word : {"Gamma", "Delta", "Beta", "Alfa"}) {
+        for (int n = 0; n < 20; ++n) {
+            titles.push_back(
+                {QStringLiteral("%1 %2").arg(word).arg(n, 2, 10, QLatin1Char('0')).toStdString(),
+                 "1", "74 ", "No", "Pal", ""});
+        }
+    }
+    TDataDirectory::Write("Psx.dat", TDataDirectory::PlatformFile(titles));
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get())) {
+        return nullptr;
+    }
+    form->OutlookBtn1Click();
+    form->SelectRow(0);
+    form->ListView1->setFocus();
+    return form;
+}
+
+int SelectedRow(const TForm1& form) {
+    const QModelIndexList rows = form.ListView1->selectionModel()->selectedRows();
+    return rows.size() == 1 ? rows.first().row() : -1;
 }
 
 // The titles above listed in a window on screen; with `crackDraggedFirst`
@@ -155,6 +185,64 @@ class TestTitleList : public QObject {
         if (indicator >= 0) {
             QTEST(header->sortIndicatorOrder(), "order");
         }
+    }
+
+    // The keys of a report list: Home and End to the first and last title,
+    // never sideways; typed letters to the next name that begins with them,
+    // in whichever column the keyboard is.
+    void listKeys_data() {
+        QTest::addColumn<int>("startRow");
+        QTest::addColumn<int>("startColumn");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("row");
+        QTest::newRow("End") << 0 << NameColumn << QList<int>{Qt::Key_End} << 79;
+        QTest::newRow("End from another column")
+            << 0 << CrackColumn << QList<int>{Qt::Key_End} << 79;
+        QTest::newRow("Home") << 50 << NameColumn << QList<int>{Qt::Key_Home} << 0;
+        QTest::newRow("a letter") << 0 << NameColumn << QList<int>{Qt::Key_D} << 40;
+        QTest::newRow("first letters")
+            << 0 << NameColumn << QList<int>{Qt::Key_G, Qt::Key_A, Qt::Key_M} << 60;
+        QTest::newRow("the same letter again goes on")
+            << 0 << NameColumn << QList<int>{Qt::Key_B, Qt::Key_B} << 21;
+        QTest::newRow("typed in another column")
+            << 0 << CrackColumn << QList<int>{Qt::Key_B, Qt::Key_E} << 20;
+        QTest::newRow("after the last, from the top")
+            << 70 << NameColumn << QList<int>{Qt::Key_B} << 20;
+    }
+    void listKeys() {
+        QFETCH(int, startRow);
+        QFETCH(int, startColumn);
+        QFETCH(QList<int>, keys);
+        TDataDirectory data;
+        const std::unique_ptr<TForm1> shown = ShowLongList();
+        QVERIFY(shown);
+        QTableView* view = shown->ListView1;
+        view->setCurrentIndex(shown->ListModel->index(startRow, startColumn));
+        const int sideways = view->horizontalScrollBar()->value();
+
+        for (const int key : keys) {
+            QTest::keyClick(view, Qt::Key(key));
+        }
+
+        QTEST(SelectedRow(*shown), "row");
+        QCOMPARE(view->horizontalScrollBar()->value(), sideways);
+    }
+
+    // Page Down and Page Up move by as many titles as the list shows.
+    void pageKeysMoveByAPage() {
+        TDataDirectory data;
+        const std::unique_ptr<TForm1> shown = ShowLongList();
+        QVERIFY(shown);
+        QTableView* view = shown->ListView1;
+        const int page = view->viewport()->height() / view->rowHeight(0);
+        QVERIFY(page > 2 && page < 40);
+
+        QTest::keyClick(view, Qt::Key_PageDown);
+        const int down = SelectedRow(*shown);
+        QVERIFY2(std::abs(down - page) <= 1, qPrintable(QString::number(down)));
+        QTest::keyClick(view, Qt::Key_PageDown);
+        QTest::keyClick(view, Qt::Key_PageUp);
+        QCOMPARE(SelectedRow(*shown), down);
     }
 
     void selectionStaysWithItsTitleThroughASort() {
