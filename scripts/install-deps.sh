@@ -8,7 +8,7 @@ packages=(
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     xvfb xauth poppler-utils
     fonts-liberation2
-    desktop-file-utils appstream man-db bash-completion file dpkg-dev
+    desktop-file-utils appstream man-db bash-completion file dpkg-dev lintian
 )
 
 missing=()

@@ -140,6 +140,8 @@ int RunDiscotario(QApplication& app) {
     app.setApplicationName(ApplicationTitle());
     app.setApplicationVersion(ApplicationVersion());
     app.setWindowIcon(ApplicationIcon());
+    // Lets the desktop match the windows with the menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(DISCOTARIO_APP_ID));
     // The menu stays in the main window, whose fixed client area lies below
     // it, even on desktops that gather menus in a bar of their own.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package, checks its name and Depends, unpacks it into a
-# scratch root and runs the packaged companion from there: the platforms, and
-# a title put and listed again in a data folder of its own.
+# Builds the Debian package, checks its name, its Depends and lintian's
+# verdict (no error, no warning), unpacks it into a scratch root and runs the
+# packaged companion from there: the platforms, and a title put and listed
+# again in a data folder of its own.
 # Usage: test_package.sh BUILD_DIR. Exit 77 (skipped) without dpkg-deb and
 # dpkg-shlibdeps: scripts/install-deps.sh installs them.
 set -euo pipefail
@@ -32,6 +33,12 @@ done
 for field in Maintainer Description Section Priority; do
     [ -n "$(dpkg-deb -f "$package" "$field")" ] || fail "no $field"
 done
+
+if command -v lintian >/dev/null; then
+    ! lintian "$package" 2>&1 | grep -E '^(E|W):' || fail "lintian reports errors or warnings"
+else
+    echo "lintian is missing: the package is not checked by it" >&2
+fi
 
 root=$scratch/root
 dpkg-deb -x "$package" "$root"
