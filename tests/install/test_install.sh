@@ -12,13 +12,10 @@ for tool in desktop-file-validate appstreamcli man; do
 done
 [ -r /usr/share/bash-completion/bash_completion ] || { echo "bash-completion is missing" >&2; exit 77; }
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+source "$(dirname "$0")/scratch.sh"
 root=$scratch/root
 DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
 
-failed=0
-fail() { echo "FAIL: $*" >&2; failed=1; }
 
 id=example.discotario.Discotario
 expected=(
