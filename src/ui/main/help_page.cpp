@@ -41,6 +41,8 @@ void ShowHelpWindow(QWidget* owner, const QUrl& page) {
         window->setWindowFlag(Qt::Window);
         window->setOpenExternalLinks(true);
         window->resize(640, 560);
+        // Over the window it was asked from, where the reader is looking.
+        window->move(owner->window()->geometry().center() - window->rect().center());
         QObject::connect(window, &QTextBrowser::sourceChanged, window,
                          [window] { window->setWindowTitle(window->documentTitle()); });
     }
