@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "store/atomic_file.h"
+#include "store/data_folder.h"
+#include "store/platform.h"
 #include "store/title_record.h"
 
 extern char** environ;
@@ -69,6 +72,21 @@ inline std::string CatalogueBytes(const std::vector<TTitleRecord>& titles) {
                  "\r\nParche=" + title.Crack + "\r\nMinutos=" + title.CdMinutes + "\r\n";
     }
     return bytes;
+}
+
+// Writes the data file of `platform` (a marker code) in `folder` with
+// `count` numbered titles, and gives them.
+inline std::vector<TTitleRecord> WriteNumberedCatalogue(const TDataFolder& folder,
+                                                        const std::string& platform, int count) {
+    std::vector<TTitleRecord> titles;
+    for (int n = 0; n < count; ++n) {
+        titles.push_back(NumberedTitle(platform, n));
+    }
+    if (!ReplaceFileAtomically(folder.PathOf(*PlatformFromMarker(platform)),
+                               CatalogueBytes(titles))) {
+        return {};
+    }
+    return titles;
 }
 
 // The companion's arguments that save `title` into `platform` (a marker code).

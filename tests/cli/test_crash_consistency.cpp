@@ -19,7 +19,6 @@
 #include <thread>
 
 #include "companion_runs.h"
-#include "store/atomic_file.h"
 #include "store/data_folder.h"
 #include "store/platform.h"
 #include "store/platform_file.h"
@@ -134,13 +133,11 @@ void TestCrashConsistency::killedRunsLeaveOldOrNewContent() {
     // Big enough that reading, scrambling and writing take most of a run.
     TCatalogueNames expected;
     for (const auto& [platform, count] : {std::pair{"PSX", 4000}, {"PC", 2500}, {"Musica", 300}}) {
-        std::vector<TTitleRecord> titles;
-        for (int n = 0; n < count; ++n) {
-            titles.push_back(NumberedTitle(platform, n));
-            expected[platform].insert(titles.back().Name);
+        const auto titles = WriteNumberedCatalogue(folder, platform, count);
+        QCOMPARE(titles.size(), std::size_t(count));
+        for (const TTitleRecord& title : titles) {
+            expected[platform].insert(title.Name);
         }
-        QVERIFY(ReplaceFileAtomically(folder.PathOf(*PlatformFromMarker(platform)),
-                                      CatalogueBytes(titles)));
     }
 
     const unsigned seed = std::random_device{}();
