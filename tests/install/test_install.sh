@@ -3,8 +3,8 @@
 # in its place and nothing else, the desktop entry, the AppStream metadata
 # and the manual pages clean under their validators, and the completion
 # offering what a user expects.
-# Usage: test_install.sh BUILD_DIR. Exit 77 (skipped) when a validator is
-# missing: scripts/install-deps.sh installs them.
+# Usage: CMAKE=cmake test_install.sh BUILD_DIR. Exit 77 (skipped) when a
+# validator is missing: scripts/install-deps.sh installs them.
 set -euo pipefail
 build=$1
 for tool in desktop-file-validate appstreamcli man; do
@@ -14,7 +14,7 @@ done
 
 source "$(dirname "$0")/scratch.sh"
 root=$scratch/root
-DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
+DESTDIR=$root "$CMAKE" --install "$build" --prefix /usr >/dev/null
 
 
 id=example.discotario.Discotario

@@ -3,8 +3,8 @@
 # verdict (no error, no warning), unpacks it into a scratch root and runs the
 # packaged companion from there: the platforms, and a title put and listed
 # again in a data folder of its own.
-# Usage: test_package.sh BUILD_DIR. Exit 77 (skipped) without dpkg-deb and
-# dpkg-shlibdeps: scripts/install-deps.sh installs them.
+# Usage: CPACK=cpack test_package.sh BUILD_DIR. Exit 77 (skipped) without
+# dpkg-deb and dpkg-shlibdeps: scripts/install-deps.sh installs them.
 set -euo pipefail
 build=$1
 for tool in dpkg-deb dpkg-shlibdeps; do
@@ -12,7 +12,7 @@ for tool in dpkg-deb dpkg-shlibdeps; do
 done
 
 source "$(dirname "$0")/scratch.sh"
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
+"$CPACK" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
     { cat "$scratch/cpack.log" >&2; exit 1; }
 
 
