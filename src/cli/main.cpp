@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -22,6 +23,7 @@
 #include "store/platform.h"
 #include "store/platform_file.h"
 #include "store/posix_file.h"
+#include "store/title_csv.h"
 
 namespace {
 
@@ -137,12 +139,16 @@ int RunShow(const TCommandLine& line) {
     return ExitSuccess;
 }
 
-// Every title as the main list shows it: sorted by name, "No encontrado!"
-// for a missing field.
-std::vector<TTitleRecord> ListedTitles(TPlatform platform) {
-    std::vector<TTitleRecord> records = Folder().File(platform).ReadAllTitles("No encontrado!");
+// Every title in the main list's order, `missing` for a missing field.
+std::vector<TTitleRecord> SortedTitles(TPlatform platform, std::string_view missing) {
+    std::vector<TTitleRecord> records = Folder().File(platform).ReadAllTitles(missing);
     SortByName(records);
     return records;
+}
+
+// Every title as the main list shows it.
+std::vector<TTitleRecord> ListedTitles(TPlatform platform) {
+    return SortedTitles(platform, "No encontrado!");
 }
 
 int RunTable(const TCommandLine& line) {
@@ -157,6 +163,46 @@ int RunExport(const TCommandLine& line) {
     WriteExportFile(line.Arguments[1],
                     BuildExportPage(ExportTexts(platform), ListedTitles(platform)));
     return ExitSuccess;
+}
+
+int RunCsv(const TCommandLine& line) {
+    std::cout << TitlesToCsv(SortedTitles(PlatformArgument(line.Arguments[0]), ""));
+    return ExitSuccess;
+}
+
+std::string ReadInput(const std::string& file) {
+    if (file == "-") {
+        return std::string(std::istreambuf_iterator<char>(std::cin), {});
+    }
+    try {
+        if (auto bytes = ReadFileIfPresent(file)) {
+            return *std::move(bytes);
+        }
+    } catch (const TReadError& error) {
+        throw TUsageError(error.what());
+    }
+    throw TUsageError("Cannot open " + file);
+}
+
+int RunImport(const TCommandLine& line) {
+    TPlatformFile file = PlatformFileArgument(line.Arguments[0]);
+    const auto count = file.ImportTitles(TitlesFromCsv(ReadInput(line.Arguments[1])));
+    std::cout << count.Added << " added, " << count.Replaced << " replaced\n";
+    return ExitSuccess;
+}
+
+int RunFind(const TCommandLine& line) {
+    const std::string text = Cp1252Argument(line.Arguments[0]);
+    bool found = false;
+    for (TPlatform platform : AllPlatforms) {
+        for (const TTitleRecord& record : SortedTitles(platform, "")) {
+            if (Cp1252ContainsIgnoreCase(record.Name, text)) {
+                PrintFields({MarkerCode(platform), record.Name});
+                found = true;
+            }
+        }
+    }
+    return found ? ExitSuccess : ExitFailure;
 }
 
 int RunPut(const TCommandLine& line) {
@@ -283,6 +329,37 @@ const std::vector<TCommand>& Commands() {
          2,
          2,
          RunExport},
+        {"find",
+         "TEXT",
+         "Every title whose name holds TEXT, letter case ignored, on every platform: its\n"
+         "marker code and name, tab-separated, platforms in the order of \"platforms\", names\n"
+         "in the list's order. Exit status 1 when none is found.",
+         {},
+         1,
+         1,
+         RunFind},
+        {"csv",
+         "PLATFORM",
+         "The platform's titles as CSV for a spreadsheet, on standard output: UTF-8, commas,\n"
+         "CR LF, the list's captions as header row, titles in the list's order, a missing\n"
+         "field empty.",
+         {},
+         1,
+         1,
+         RunCsv},
+        {"import",
+         "PLATFORM FILE",
+         "Reads titles from CSV (FILE, or standard input for -), as \"csv\" writes it or a\n"
+         "spreadsheet saves it: a header row naming columns by the list's captions in any\n"
+         "order (a missing one is empty), UTF-8 with or without byte order mark. Each row\n"
+         "becomes a title, in place of one of the same name (letter case ignored). Every\n"
+         "row is checked first: a refused one is named by its line, exit status 2, and\n"
+         "nothing is written. Otherwise one atomic change; says how many titles were added\n"
+         "and replaced.",
+         {},
+         2,
+         2,
+         RunImport},
         {"put",
          "PLATFORM NAME [--cds V] [--minutes V] [--crack V] [--format V] [--others V] "
          "[--replace OLD]",

@@ -179,3 +179,12 @@ bool Cp1252StartsWithIgnoreCase(std::string_view text, std::string_view prefix) 
     return text.size() >= prefix.size() &&
            SameLettersIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
+
+bool Cp1252ContainsIgnoreCase(std::string_view text, std::string_view part) {
+    for (std::size_t start = 0; start + part.size() <= text.size(); ++start) {
+        if (SameLettersIgnoringCase(text.substr(start, part.size()), part)) {
+            return true;
+        }
+    }
+    return false;
+}

@@ -24,3 +24,16 @@ bool Cp1252EqualsIgnoreCase(std::string_view a, std::string_view b);
 // A hash that agrees with Cp1252EqualsIgnoreCase.
 std::size_t Cp1252HashIgnoreCase(std::string_view text);
 bool Cp1252StartsWithIgnoreCase(std::string_view text, std::string_view prefix);
+bool Cp1252ContainsIgnoreCase(std::string_view text, std::string_view part);
+
+// Hash containers of names told apart as the store tells them apart.
+struct TCp1252IgnoreCaseHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return Cp1252HashIgnoreCase(text); }
+};
+struct TCp1252IgnoreCaseEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const {
+        return Cp1252EqualsIgnoreCase(a, b);
+    }
+};

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 
 #include "store/collation.h"
 #include "store/cp1252.h"
@@ -26,14 +27,30 @@ void RequireStorable(const TTitleRecord& record) {
     }
 }
 
+// A title's keys in the order the entry dialog writes them.
+std::array<TProfileText::TKeyValue, 6> TitleKeys(const TTitleRecord& record) {
+    return {{{"Nombre", record.Name},
+             {"Categoria", record.CdCount},
+             {"Desarrollador", record.ColourFormat},
+             {"Comentarios", record.Others},
+             {"Parche", record.Crack},
+             {"Minutos", record.CdMinutes}}};
+}
+
 void WriteTitleSteps(TProfileText& text, const TTitleRecord& record) {
     text.WriteKey(ListSection, record.Name, "");
-    text.WriteKey(record.Name, "Nombre", record.Name);
-    text.WriteKey(record.Name, "Categoria", record.CdCount);
-    text.WriteKey(record.Name, "Desarrollador", record.ColourFormat);
-    text.WriteKey(record.Name, "Comentarios", record.Others);
-    text.WriteKey(record.Name, "Parche", record.Crack);
-    text.WriteKey(record.Name, "Minutos", record.CdMinutes);
+    for (const auto& [key, value] : TitleKeys(record)) {
+        text.WriteKey(record.Name, key, value);
+    }
+}
+
+// The record as it must be written for reading to give it back.
+TTitleRecord StoredForm(TTitleRecord record) {
+    for (auto* value : {&record.CdCount, &record.CdMinutes, &record.Crack, &record.ColourFormat,
+                        &record.Others}) {
+        *value = StoredProfileValue(*value);
+    }
+    return record;
 }
 
 // Nothing to remove for a name the format cannot hold: a blank name, which
@@ -109,6 +126,43 @@ void TPlatformFile::ReplaceTitle(std::string_view oldName, const TTitleRecord& r
         DeleteTitleSteps(text, oldName);
         WriteTitleSteps(text, record);
     });
+}
+
+TPlatformFile::TImportCount TPlatformFile::ImportTitles(const std::vector<TTitleRecord>& records) {
+    using TNameSet =
+        std::unordered_set<std::string_view, TCp1252IgnoreCaseHash, TCp1252IgnoreCaseEqual>;
+    TNameSet names;
+    std::vector<TTitleRecord> stored;
+    stored.reserve(records.size());
+    for (const TTitleRecord& record : records) {
+        RequireStorable(record);
+        if (!names.insert(TrimBlanks(record.Name)).second) {
+            throw TInputError("Title name given twice: " + record.Name);
+        }
+        stored.push_back(StoredForm(record));
+    }
+    TImportCount count;
+    folder_.Rewrite(platform_, [&](TProfileText& text) {
+        TNameSet replaced;
+        const auto imported = [&](std::string_view name) {
+            const auto found = names.find(name);
+            return found != names.end() && (replaced.insert(*found), true);
+        };
+        text.RemoveKeysWhere(ListSection, imported);
+        text.RemoveSectionsWhere([&](std::string_view name) { return names.contains(name); });
+        std::vector<TProfileText::TKeyValue> listed;
+        listed.reserve(stored.size());
+        for (const TTitleRecord& record : stored) {
+            listed.emplace_back(record.Name, "");
+        }
+        text.AppendKeys(ListSection, listed);
+        for (const TTitleRecord& record : stored) {
+            text.AppendSection(record.Name, TitleKeys(record));
+        }
+        count.Replaced = replaced.size();
+        count.Added = stored.size() - count.Replaced;
+    });
+    return count;
 }
 
 namespace {

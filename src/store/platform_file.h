@@ -50,6 +50,19 @@ class TPlatformFile {
     // so a failure can never lose the title in between.
     void ReplaceTitle(std::string_view oldName, const TTitleRecord& record);
 
+    // How many titles ImportTitles added, and how many it put in place of
+    // titles of the same name.
+    struct TImportCount {
+        std::size_t Added = 0;
+        std::size_t Replaced = 0;
+    };
+
+    // Writes every title, in place of any of the same name (letter case
+    // ignored), as one atomic replacement, each value stored so that it reads
+    // back exactly. Throws as WriteTitle does, and TInputError for a name
+    // given twice; nothing is written then.
+    TImportCount ImportTitles(const std::vector<TTitleRecord>& records);
+
   private:
     std::string ReadText() const;
 

@@ -22,6 +22,22 @@ std::string_view TrimBlanks(std::string_view text) {
     return text;
 }
 
+std::string ReadProfileValue(std::string_view stored) {
+    stored = TrimBlanks(stored);
+    if (stored.size() >= 2 && (stored.front() == '"' || stored.front() == '\'') &&
+        stored.back() == stored.front()) {
+        stored = stored.substr(1, stored.size() - 2);
+    }
+    return std::string(stored);
+}
+
+std::string StoredProfileValue(std::string_view value) {
+    if (ReadProfileValue(value) == value) {
+        return std::string(value);
+    }
+    return '"' + std::string(value) + '"';
+}
+
 namespace {
 
 // Splits the first line off `rest`. Lines end in CR LF, or in LF alone in
@@ -61,17 +77,6 @@ std::optional<TKeyLine> ParseKeyLine(std::string_view line) {
         return std::nullopt;
     }
     return TKeyLine{TrimBlanks(line.substr(0, equals)), line.substr(equals + 1)};
-}
-
-// What reading a stored value yields: no surrounding blanks, no enclosing
-// pair of quotes.
-std::string ReadValue(std::string_view stored) {
-    stored = TrimBlanks(stored);
-    if (stored.size() >= 2 && (stored.front() == '"' || stored.front() == '\'') &&
-        stored.back() == stored.front()) {
-        stored = stored.substr(1, stored.size() - 2);
-    }
-    return std::string(stored);
 }
 
 // The keys a title's attributes are read from, in the order they are read.
@@ -130,7 +135,8 @@ TTitleRecord TProfileIndex::Title(std::string_view name, std::string_view defaul
     TTitleRecord record;
     record.Name = std::string(name);
     for (std::size_t i = 0; i < TitleKeys.size(); ++i) {
-        record.*TitleKeys[i].field = stored[i] ? ReadValue(*stored[i]) : std::string(defaultText);
+        record.*TitleKeys[i].field =
+            stored[i] ? ReadProfileValue(*stored[i]) : std::string(defaultText);
     }
     return record;
 }
@@ -191,8 +197,8 @@ void TProfileText::WriteKey(std::string_view section, std::string_view key,
     changed_ = true;
     const auto header = FindSection(section, 0);
     if (header == lines_.size()) {
-        lines_.push_back(Own("[" + std::string(section) + "]"));
-        lines_.push_back(Own(std::string(key) + "=" + std::string(value)));
+        const TKeyValue only{key, value};
+        AppendSection(section, {&only, 1});
         return;
     }
     const auto end = SectionEnd(header);
@@ -203,13 +209,84 @@ void TProfileText::WriteKey(std::string_view section, std::string_view key,
             Own(std::string(line.substr(0, line.find('=') + 1)) + std::string(value));
         return;
     }
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(KeyInsertionPoint(header)),
+                  KeyLine(key, value));
+}
+
+std::size_t TProfileText::KeyInsertionPoint(std::size_t header) const {
     // Blank lines that close a section stay after its keys.
-    auto position = end;
+    auto position = SectionEnd(header);
     while (position > header + 1 && TrimBlanks(lines_[position - 1]).empty()) {
         --position;
     }
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(position),
-                  Own(std::string(key) + "=" + std::string(value)));
+    return position;
+}
+
+std::string_view TProfileText::KeyLine(std::string_view key, std::string_view value) {
+    return Own(std::string(TrimBlanks(key)) + "=" + std::string(value));
+}
+
+void TProfileText::RemoveSectionsWhere(const TNameTest& doomed) {
+    std::vector<std::string_view> kept;
+    kept.reserve(lines_.size());
+    bool inDoomed = false;
+    for (const auto line : lines_) {
+        if (const auto name = HeaderName(line)) {
+            inDoomed = doomed(*name);
+        }
+        if (!inDoomed) {
+            kept.push_back(line);
+        }
+    }
+    changed_ = changed_ || kept.size() != lines_.size();
+    lines_ = std::move(kept);
+}
+
+void TProfileText::RemoveKeysWhere(std::string_view section, const TNameTest& doomed) {
+    section = TrimBlanks(section);
+    std::vector<std::string_view> kept;
+    kept.reserve(lines_.size());
+    bool inSection = false;
+    for (const auto line : lines_) {
+        if (const auto name = HeaderName(line)) {
+            inSection = Cp1252EqualsIgnoreCase(*name, section);
+        } else if (inSection) {
+            if (const auto keyLine = ParseKeyLine(line); keyLine && doomed(keyLine->key)) {
+                continue;
+            }
+        }
+        kept.push_back(line);
+    }
+    changed_ = changed_ || kept.size() != lines_.size();
+    lines_ = std::move(kept);
+}
+
+void TProfileText::AppendKeys(std::string_view section, std::span<const TKeyValue> keys) {
+    if (keys.empty()) {
+        return;
+    }
+    section = TrimBlanks(section);
+    const auto header = FindSection(section, 0);
+    if (header == lines_.size()) {
+        AppendSection(section, keys);
+        return;
+    }
+    std::vector<std::string_view> added;
+    added.reserve(keys.size());
+    for (const auto& [key, value] : keys) {
+        added.push_back(KeyLine(key, value));
+    }
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(KeyInsertionPoint(header)),
+                  added.begin(), added.end());
+    changed_ = true;
+}
+
+void TProfileText::AppendSection(std::string_view section, std::span<const TKeyValue> keys) {
+    lines_.push_back(Own("[" + std::string(TrimBlanks(section)) + "]"));
+    for (const auto& [key, value] : keys) {
+        lines_.push_back(KeyLine(key, value));
+    }
+    changed_ = true;
 }
 
 void TProfileText::RemoveSection(std::string_view section) {

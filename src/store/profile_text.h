@@ -8,9 +8,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "store/title_record.h"
@@ -18,6 +21,15 @@
 inline constexpr std::string_view ListSection = "Lista";
 
 std::string_view TrimBlanks(std::string_view text);
+
+// What reading a stored value gives: no blanks around it, no enclosing pair
+// of quotes.
+std::string ReadProfileValue(std::string_view stored);
+
+// The text to store so that reading gives `value` back exactly: the value
+// itself, or the value in double quotes when reading would take blanks
+// around it or an enclosing pair of quotes away.
+std::string StoredProfileValue(std::string_view value);
 
 // A whole file parsed once for reading: each section name to the bytes of its
 // lines. Views into `bytes`, which must outlive the index.
@@ -71,6 +83,17 @@ class TProfileText {
     void RemoveSection(std::string_view section);
     void RemoveKey(std::string_view section, std::string_view key);
 
+    // For changes of many titles at once, each in one pass over the lines:
+    // every section whose name `doomed` accepts removed, every key of
+    // `section` it accepts removed, keys added at the end of `section` as
+    // WriteKey adds a new key, a new section added at the end of the file.
+    using TNameTest = std::function<bool(std::string_view)>;
+    void RemoveSectionsWhere(const TNameTest& doomed);
+    void RemoveKeysWhere(std::string_view section, const TNameTest& doomed);
+    using TKeyValue = std::pair<std::string_view, std::string_view>;
+    void AppendKeys(std::string_view section, std::span<const TKeyValue> keys);
+    void AppendSection(std::string_view section, std::span<const TKeyValue> keys);
+
     std::string Bytes() const;
 
   private:
@@ -78,6 +101,9 @@ class TProfileText {
     std::size_t SectionEnd(std::size_t header) const;
     std::size_t FindKey(std::string_view key, std::size_t from, std::size_t end) const;
     void Erase(std::size_t from, std::size_t to);
+    // The place for a new key at the end of the section starting at `header`.
+    std::size_t KeyInsertionPoint(std::size_t header) const;
+    std::string_view KeyLine(std::string_view key, std::string_view value);
     std::string_view Own(std::string line);
 
     const std::string original_;

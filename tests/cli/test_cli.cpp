@@ -79,7 +79,7 @@ struct TRun {
 };
 
 TRun RunCli(const QString& directory, const QStringList& arguments,
-            const QStringList& environment = {}) {
+            const QStringList& environment = {}, const QByteArray& input = {}) {
     QProcess process;
     process.setProgram(DISCOTARIO_CLI);
     process.setArguments(arguments);
@@ -96,6 +96,8 @@ TRun RunCli(const QString& directory, const QStringList& arguments,
     }
     process.setProcessEnvironment(env);
     process.start();
+    process.write(input);
+    process.closeWriteChannel();
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
         return {};
     }
@@ -116,6 +118,11 @@ class TestCli : public QObject {
     void exportWritesThePage();
     void dataFolderOptions_data();
     void dataFolderOptions();
+    void find_data();
+    void find();
+    void import_data();
+    void import();
+    void csvRoundTrip();
 };
 
 void TestCli::run_data() {
@@ -358,8 +365,8 @@ void TestCli::helpOnEveryCommand_data() {
     QTest::newRow("overall") << QStringList{"--help"}
                              << QByteArray("Usage: discotario-cli [OPTION] COMMAND");
     QTest::newRow("version") << QStringList{"--version"} << QByteArray("discotario-cli 1.");
-    for (const char* command : {"platforms", "list", "show", "table", "export", "put", "delete",
-                                "scramble", "unscramble"}) {
+    for (const char* command : {"platforms", "list", "show", "table", "find", "csv", "import",
+                                "export", "put", "delete", "scramble", "unscramble"}) {
         QTest::newRow(command) << QStringList{command, "--help"}
                                << QByteArray("Usage: discotario-cli ") + command;
     }
@@ -517,6 +524,176 @@ void TestCli::dataFolderOptions() {
         }
     }
     QCOMPARE(found, files);
+}
+
+void TestCli::find_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("out");
+
+    QTest::newRow("every platform in order, names in the list's order")
+        << "AVEN" << 0 << QByteArray("DVD\tAventura\nPSX\tAventura\nPSX\tla aventura\n");
+    QTest::newRow("accented letters in another case")
+        << QString::fromUtf8("CIÓN") << 0 << QByteArray("Dreamcast\tCanci\xC3\xB3n\n");
+    QTest::newRow("nothing found") << "zz" << 1 << QByteArray();
+    QTest::newRow("an empty text finds every title")
+        << "" << 0
+        << QByteArray(
+               "Dreamcast\tCanci\xC3\xB3n\nDVD\tAventura\nPSX\tAventura\n"
+               "PSX\tCarreras 2\nPSX\tla aventura\n");
+}
+
+void TestCli::find() {
+    QFETCH(QString, text);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, out);
+    QTemporaryDir dir;
+    const auto store = [&](const char* name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    store("Psx.dat", DataFile({"[Lista]", "la aventura=", "Carreras 2=", "Aventura="}));
+    store("Dvd.dat", Scrambled(DataFile({"[Lista]", "Aventura="})));
+    store("Dreamc.dat", DataFile({"[Lista]", "Canci\xF3n="}));
+
+    const TRun result = RunCli(dir.path(), {"find", text});
+    QCOMPARE(result.ExitCode, exitCode);
+    QCOMPARE(result.Stdout, out);
+    QCOMPARE(result.Stderr, QByteArray());
+}
+
+void TestCli::import_data() {
+    QTest::addColumn<QStringList>("arguments");  // the CSV is lista.csv, or standard input
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QByteArray>("psxBefore");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("errPart");
+    QTest::addColumn<QByteArray>("psxAfter");
+
+    const QByteArray header = "Nombre,n\xC2\xBA Cds,Min. Cds,Crack,F. Color,Otros\r\n";
+    const QStringList fromFile{"import", "psx", "lista.csv"};
+    QTest::newRow("adds and replaces in one change, scrambled stays scrambled")
+        << fromFile << header + "aventura,1,80,Si,Ntsc,\"otra, nueva\"\r\nCanci\xC3\xB3n,,,,,\r\n"
+        << Scrambled(Example) << 0 << QByteArray("1 added, 1 replaced\n") << QByteArray()
+        << Scrambled(DataFile({"[Lista]",
+                               "Carreras 2=",
+                               "aventura=",
+                               "Canci\xF3n=",
+                               "[Carreras 2]",
+                               "Nombre=Carreras 2",
+                               "Categoria=2",
+                               "Desarrollador=Pal",
+                               "Comentarios=copia directa",
+                               "Parche=No",
+                               "Minutos=74 ",
+                               "[aventura]",
+                               "Nombre=aventura",
+                               "Categoria=1",
+                               "Desarrollador=Ntsc",
+                               "Comentarios=otra, nueva",
+                               "Parche=Si",
+                               "Minutos=80",
+                               "[Canci\xF3n]",
+                               "Nombre=Canci\xF3n",
+                               "Categoria=",
+                               "Desarrollador=",
+                               "Comentarios=",
+                               "Parche=",
+                               "Minutos="}));
+    QTest::newRow("from standard input")
+        << QStringList{"import", "psx", "-"} << QByteArray("Nombre\nAventura\n") << Absent << 0
+        << QByteArray("1 added, 0 replaced\n") << QByteArray()
+        << DataFile({"[Lista]", "Aventura=", "[Aventura]", "Nombre=Aventura",
+                     "Categoria=", "Desarrollador=", "Comentarios=", "Parche=", "Minutos="});
+    QTest::newRow("a refused row writes nothing")
+        << fromFile << header + "Nueva,,,,,\r\nCarreras 2,,,,,\r\nnueva,,,,,\r\n"
+        << Example << 2 << QByteArray() << QByteArray("Line 4: \"nueva\" is already on line 2")
+        << Example;
+    QTest::newRow("a missing file")
+        << QStringList{"import", "psx", "nada.csv"} << QByteArray() << Example << 2 << QByteArray()
+        << QByteArray("Cannot open nada.csv") << Example;
+    QTest::newRow("a file that is not data is not replaced")
+        << fromFile << header + "Nueva,,,,,\r\n"
+        << QByteArray("\x01\x02 no es texto") << 1 << QByteArray()
+        << QByteArray("Unable to write to ") << QByteArray("\x01\x02 no es texto");
+}
+
+void TestCli::import() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, csv);
+    QFETCH(QByteArray, psxBefore);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, errPart);
+    QFETCH(QByteArray, psxAfter);
+    QTemporaryDir dir;
+    QFile psx(dir.filePath("Psx.dat"));
+    if (!psxBefore.isNull()) {
+        QVERIFY(psx.open(QIODevice::WriteOnly));
+        psx.write(psxBefore);
+        psx.close();
+    }
+    const bool fromInput = arguments.last() == "-";
+    if (!fromInput && arguments.last() == "lista.csv") {
+        QFile file(dir.filePath("lista.csv"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(csv);
+    }
+
+    const TRun result = RunCli(dir.path(), arguments, {}, fromInput ? csv : QByteArray());
+    QCOMPARE(result.ExitCode, exitCode);
+    QCOMPARE(result.Stdout, out);
+    if (errPart.isEmpty()) {
+        QCOMPARE(result.Stderr, QByteArray());
+    } else {
+        QVERIFY2(result.Stderr.contains(errPart), result.Stderr.constData());
+    }
+    QVERIFY(psx.open(QIODevice::ReadOnly));
+    QCOMPARE(psx.readAll(), psxAfter);
+}
+
+// What "csv" writes, "import" reads back into an empty folder to the same
+// table, whatever Windows-1252 character the values hold.
+void TestCli::csvRoundTrip() {
+    QByteArray every;
+    for (int byte = 0x20; byte <= 0xFF; ++byte) {
+        if (byte != 0x7F) {
+            every += char(byte);
+        }
+    }
+    QByteArray everyButEquals = every;
+    everyButEquals.replace('=', "");
+    QTemporaryDir from;
+    QFile psx(from.filePath("Psx.dat"));
+    QVERIFY(psx.open(QIODevice::WriteOnly));
+    // Every title has all its keys: "table" marks a missing one, "csv"
+    // leaves it empty.
+    const auto section = [](const QByteArray& name, const QByteArray& cds,
+                            const QByteArray& minutes, const QByteArray& crack,
+                            const QByteArray& format, const QByteArray& others) {
+        return "[" + name + "]\r\nNombre=" + name + "\r\nCategoria=" + cds +
+               "\r\nDesarrollador=" + format + "\r\nComentarios=" + others + "\r\nParche=" + crack +
+               "\r\nMinutos=" + minutes + "\r\n";
+    };
+    psx.write("[Lista]\r\nZeta=\r\nx" + everyButEquals + "=\r\n  \"Comillas\"=\r\n" +
+              section("Zeta", every, "\" dos\"", "\"'tres'\"", "a,b;c", " \"\"\"\" ") +
+              section("x" + everyButEquals, ";uno", "", "", "", "") +
+              section("\"Comillas\"", "", "", "", "", "\"\"\"dice\"\"\""));
+    psx.close();
+    const TRun table = RunCli(from.path(), {"table", "psx"});
+    const TRun csv = RunCli(from.path(), {"csv", "psx"});
+    QCOMPARE(csv.ExitCode, 0);
+    QVERIFY(csv.Stdout.startsWith("Nombre,n\xC2\xBA Cds,Min. Cds,Crack,F. Color,Otros\r\n"));
+
+    QTemporaryDir to;
+    const TRun import = RunCli(to.path(), {"import", "psx", "-"}, {}, csv.Stdout);
+    QCOMPARE(import.Stderr, QByteArray());
+    QCOMPARE(import.Stdout, QByteArray("3 added, 0 replaced\n"));
+    const TRun tableAgain = RunCli(to.path(), {"table", "psx"});
+    QCOMPARE(tableAgain.Stdout, table.Stdout);
+    QCOMPARE(RunCli(to.path(), {"csv", "psx"}).Stdout, csv.Stdout);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

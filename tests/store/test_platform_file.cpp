@@ -66,6 +66,7 @@ QByteArray TitleSection(const QByteArray& header, const QByteArray& nombre, cons
 }  // namespace
 
 Q_DECLARE_METATYPE(TTitleRecord)
+Q_DECLARE_METATYPE(std::vector<TTitleRecord>)
 
 class TestPlatformFile : public QObject {
     Q_OBJECT
@@ -584,6 +585,80 @@ class TestPlatformFile : public QObject {
         QCOMPARE(second.ListTitles(), std::vector<std::string>{"Carreras 2"});
         second.DeleteTitle("carreras 2");
         QVERIFY(first.ListTitles().empty());
+    }
+
+    // Each row: the file before and the titles imported. An import is the
+    // same as replacing each title in turn, in one replacement of the file.
+    void importTitles_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<std::vector<TTitleRecord>>("records");
+        QTest::addColumn<int>("replaced");
+
+        const TTitleRecord zelda = Record("Zelda", "1", "74", "No", "Pal", "");
+        const TTitleRecord nuevo = Record("Nuevo", "", "", "", "", "otro");
+        QTest::newRow("into a missing file")
+            << QByteArray("<missing>") << std::vector<TTitleRecord>{zelda, nuevo} << 0;
+        QTest::newRow("replacing titles named in another letter case")
+            << ExampleFile
+            << std::vector<TTitleRecord>{Record("AVENTURA", "3", "", "", "", ""), zelda} << 1;
+        QTest::newRow("a file without a list")
+            << Crlf("[Otro]\nNombre=Otro\n") << std::vector<TTitleRecord>{zelda} << 0;
+        QTest::newRow("blank lines close the list, duplicated sections, LF only")
+            << QByteArray("[Lista]\nZelda=\n\n[Zelda]\nParche=Si\n[zelda]\nParche=Si\n[Otro]\n")
+            << std::vector<TTitleRecord>{zelda, nuevo} << 1;
+        QTest::newRow("nothing to import") << ExampleFile << std::vector<TTitleRecord>{} << 0;
+    }
+
+    void importTitles() {
+        QFETCH(QByteArray, before);
+        QFETCH(std::vector<TTitleRecord>, records);
+        QFETCH(int, replaced);
+        QTemporaryDir one;
+        const TPlatformFile inTurn =
+            TDataFolder(one.path().toStdString()).File(TPlatform::plPlayStation);
+        if (before != "<missing>") {
+            Store(before);
+            QFile::copy(FilePath(), QString::fromStdString(inTurn.Path()));
+        }
+        for (const TTitleRecord& record : records) {
+            TPlatformFile(inTurn).ReplaceTitle(record.Name, record);
+        }
+
+        QFile expected(QString::fromStdString(inTurn.Path()));
+        const QByteArray expectedBytes =
+            expected.open(QIODevice::ReadOnly) ? expected.readAll() : QByteArray("<missing>");
+
+        const auto count = File().ImportTitles(records);
+        QCOMPARE(Stored(), expectedBytes);
+        QCOMPARE(count.Replaced, std::size_t(replaced));
+        QCOMPARE(count.Added, records.size() - std::size_t(replaced));
+    }
+
+    // Values that reading would change are stored in quotes.
+    void importedValuesReadBackExactly() {
+        const std::vector<TTitleRecord> records = {
+            Record("Zelda", " uno", "dos ", "\"tres\"", "'cuatro'", "\"cinco'"),
+            Record("Beta", "\"", "''", "a\"b\"", "  ", "")};
+        File().ImportTitles(records);
+        QCOMPARE(File().ReadAllTitles("?"), records);
+    }
+
+    void importRefusesBeforeWriting_data() {
+        QTest::addColumn<std::vector<TTitleRecord>>("records");
+        const TTitleRecord zelda = Record("Zelda", "1", "74", "No", "Pal", "");
+        QTest::newRow("a name twice")
+            << std::vector<TTitleRecord>{zelda, Record(" zelda", "", "", "", "", "")};
+        QTest::newRow("a name the file cannot hold")
+            << std::vector<TTitleRecord>{zelda, Record("[Zelda", "", "", "", "", "")};
+        QTest::newRow("a value of two lines")
+            << std::vector<TTitleRecord>{zelda, Record("Beta", "", "", "", "", "a\r\nb")};
+    }
+
+    void importRefusesBeforeWriting() {
+        QFETCH(std::vector<TTitleRecord>, records);
+        Store(ExampleFile);
+        QVERIFY_THROWS_EXCEPTION(TInputError, File().ImportTitles(records));
+        QCOMPARE(Stored(), ExampleFile);
     }
 };
 
