@@ -1,6 +1,7 @@
 // Program start with six scrambled catalogues of 10,000 titles each, from the
 // moment the process is started until its main window is first painted,
-// against a bare Qt window program started the same way on the same machine.
+// against a bare Qt window program started the same way on the same machine;
+// with the day's copy of the data files already made, and still to make.
 //
 // Usage: bench_startup [rounds]     (set QT_QPA_PLATFORM or run under xvfb-run)
 #include <QCoreApplication>
@@ -17,6 +18,7 @@
 
 #include "platform_file_generator.h"
 #include "store/data_folder.h"
+#include "store/folder_copies.h"
 #include "store/platform.h"
 
 namespace {
@@ -87,11 +89,13 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// Where the data folder lies and whether it holds the catalogues.
+// Where the data folder lies, whether it holds the catalogues, and whether
+// each start finds the day's copy still to make.
 struct TScenario {
     const char* label;
     QString parent;
     bool withCatalogues;
+    bool dailyCopy;
 };
 
 // Starts the bare window and the program in turns, `rounds` times each, and
@@ -109,6 +113,12 @@ bool Measure(const TScenario& scenario, int rounds, const QProcessEnvironment& e
                                         environment));
         // The measured start leaves the catalogues plain: put them back.
         Restore(data.path(), atRest);
+        QDir copies(QDir(data.path()).filePath(QString::fromLatin1(TFolderCopies::FolderName)));
+        if (scenario.dailyCopy) {
+            copies.removeRecursively();
+        } else {
+            TFolderCopies(TDataFolder(data.path().toStdString())).KeepDailyCopy(std::time(nullptr));
+        }
         program.push_back(TimeToFirstPaint(here + QStringLiteral("/bench_startup_program"),
                                            data.path(), environment));
     }
@@ -162,11 +172,13 @@ int main(int argc, char* argv[]) {
     const QString busUsed = ProvideSessionBus(bus, environment);
 
     std::vector<TScenario> scenarios = {
-        {"no data files", QDir::tempPath(), false},
-        {"six files, folder on disk", QDir::tempPath(), true},
+        {"no data files", QDir::tempPath(), false, false},
+        {"six files, folder on disk", QDir::tempPath(), true, false},
+        {"  the same, making day's copy", QDir::tempPath(), true, true},
     };
     if (haveMemory) {
-        scenarios.push_back({"six files, folder in memory", memory, true});
+        scenarios.push_back({"six files, folder in memory", memory, true, false});
+        scenarios.push_back({"  the same, making day's copy", memory, true, true});
     }
 
     std::printf(

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ctime>
 #include <iostream>
 #include <iterator>
 #include <map>
@@ -20,6 +21,7 @@
 #include "store/data_folder.h"
 #include "store/data_folder_choice.h"
 #include "store/errors.h"
+#include "store/folder_copies.h"
 #include "store/platform.h"
 #include "store/platform_file.h"
 #include "store/posix_file.h"
@@ -223,6 +225,31 @@ int RunDelete(const TCommandLine& line) {
     return ExitSuccess;
 }
 
+int RunSnapshots(const TCommandLine&) {
+    for (const TFolderCopy& copy : TFolderCopies(Folder()).List()) {
+        std::string files;
+        for (TPlatform platform : copy.Platforms) {
+            files += (files.empty() ? "" : ", ") + std::string(DataFileName(platform));
+        }
+        std::cout << copy.Name << '\t' << (files.empty() ? "no data files" : files) << '\n';
+    }
+    return ExitSuccess;
+}
+
+int RunRestore(const TCommandLine& line) {
+    std::vector<TPlatform> platforms;
+    for (auto word = line.Arguments.begin() + 1; word != line.Arguments.end(); ++word) {
+        platforms.push_back(PlatformArgument(*word));
+    }
+    if (platforms.empty()) {
+        platforms.assign(AllPlatforms.begin(), AllPlatforms.end());
+    }
+    const std::string kept =
+        TFolderCopies(Folder()).Restore(line.Arguments[0], platforms, std::time(nullptr));
+    std::cout << "The files as they were are kept in copy " << kept << '\n';
+    return ExitSuccess;
+}
+
 // A failure goes to standard error and fails the command; a file left as it
 // was because it is already as asked is said on standard output.
 struct TScramblerReport {
@@ -370,6 +397,25 @@ const std::vector<TCommand>& Commands() {
          2,
          RunPut},
         {"delete", "PLATFORM NAME", "Removes a title.", {}, 2, 2, RunDelete},
+        {"snapshots",
+         "",
+         "The copies of the data files in the folder \"copias\", oldest first, one a line:\n"
+         "its name (AAAA-MM-DD_HHMMSS, when it was made), a tab, the data files it holds.\n"
+         "The program keeps one a day, made as it starts, and the last 14 of them.",
+         {},
+         0,
+         0,
+         RunSnapshots},
+        {"restore",
+         "COPY [PLATFORM...]",
+         "Puts back the data files of COPY (see \"snapshots\") for each PLATFORM, all six\n"
+         "when none is named; a file the copy does not hold is removed, as it was then.\n"
+         "First keeps the files as they are as a copy of their own, and names it, so\n"
+         "that restoring that copy takes the restore back.",
+         {},
+         1,
+         SIZE_MAX,
+         RunRestore},
         {"scramble",
          "[FILE...]",
          "Scrambles each FILE in place; without FILE the six data files, as the program\n"
@@ -416,7 +462,12 @@ std::string OverallHelp() {
            "  --version        print the version\n"
            "\nPLATFORM is a marker code or an entry dialog text (see \"platforms\"), in any\n"
            "letter case. Text is UTF-8. Exit status: 0 success, 1 an operation failed,\n"
-           "2 bad usage or input. \"discotario-cli COMMAND --help\" describes one command.\n";
+           "2 bad usage or input. \"discotario-cli COMMAND --help\" describes one command.\n"
+           "\nEach day it starts, before anything else, the program keeps a copy of the data\n"
+           "files as they lie at rest in the data folder's subfolder \"copias\", one folder\n"
+           "a copy (AAAA-MM-DD_HHMMSS), the last 14 of them: \"snapshots\" lists them,\n"
+           "\"restore\" puts one back. Their files are hard links where the file system\n"
+           "allows them: never edit a copy's file in place, copy it out first.\n";
 }
 
 std::string CommandHelp(const TCommand& command) {

@@ -117,6 +117,34 @@ void TDataFolder::Rewrite(TPlatform platform,
     }
 }
 
+void TDataFolder::PutBack(TPlatform platform, const std::optional<std::string>& atRest) const {
+    const std::string path = PathOf(platform);
+    if (!atRest) {
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+            throw TWriteError(path, ErrorText(errno));
+        }
+        FlushDirectoryOf(path);
+        return;
+    }
+    TDataBytes replaced;
+    try {
+        replaced = Load(path);
+    } catch (const TReadError&) {
+        // Replaced as it stands: the copy is what the person asked for.
+    }
+    std::string bytes = *atRest;
+    if (replaced.State == TDataFileState::Plain) {
+        TDataBytes copy = ClassifyDataBytes(bytes, key_);
+        if (copy.State != TDataFileState::NotData) {
+            bytes = std::move(copy.Plain);
+        }
+    }
+    std::string reason;
+    if (!ReplaceFileAtomically(path, bytes, &reason)) {
+        throw TWriteError(path, reason);
+    }
+}
+
 TDataFileOutcome TDataFolder::ChangeDataFile(TPlatform platform, const TDataFileChange& change,
                                              const std::string& lockFailure) const {
     TDataFileOutcome outcome{platform, TDataFileState::Missing, false, {}};

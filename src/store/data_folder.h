@@ -76,6 +76,12 @@ class TDataFolder {
     // data, or cannot be replaced, and TFolderBusyError.
     void Rewrite(TPlatform platform, const std::function<void(TProfileText&)>& edit) const;
 
+    // Puts a data file back as a copy holds it (`atRest`; nothing removes
+    // the file), in one atomic replacement, made plain when the file it
+    // replaces is plain so that a running program goes on reading it. For a
+    // caller that holds the folder's lock. Throws TWriteError.
+    void PutBack(TPlatform platform, const std::optional<std::string>& atRest) const;
+
     // The start: every data file made plain, in ScrambleOrder, layers of
     // older double scrambling included. Files that are not data are left
     // as they are. Never throws.

@@ -123,6 +123,7 @@ class TestCli : public QObject {
     void import_data();
     void import();
     void csvRoundTrip();
+    void snapshotsAndRestore();
 };
 
 void TestCli::run_data() {
@@ -365,8 +366,9 @@ void TestCli::helpOnEveryCommand_data() {
     QTest::newRow("overall") << QStringList{"--help"}
                              << QByteArray("Usage: discotario-cli [OPTION] COMMAND");
     QTest::newRow("version") << QStringList{"--version"} << QByteArray("discotario-cli 1.");
-    for (const char* command : {"platforms", "list", "show", "table", "find", "csv", "import",
-                                "export", "put", "delete", "scramble", "unscramble"}) {
+    for (const char* command :
+         {"platforms", "list", "show", "table", "find", "csv", "import", "export", "put", "delete",
+          "snapshots", "restore", "scramble", "unscramble"}) {
         QTest::newRow(command) << QStringList{command, "--help"}
                                << QByteArray("Usage: discotario-cli ") + command;
     }
@@ -694,6 +696,45 @@ void TestCli::csvRoundTrip() {
     const TRun tableAgain = RunCli(to.path(), {"table", "psx"});
     QCOMPARE(tableAgain.Stdout, table.Stdout);
     QCOMPARE(RunCli(to.path(), {"csv", "psx"}).Stdout, csv.Stdout);
+}
+
+// A copy kept by the program is listed and put back; the restore keeps the
+// folder as it was as a copy of its own.
+void TestCli::snapshotsAndRestore() {
+    QTemporaryDir dir;
+    QDir folder(dir.path());
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    QVERIFY(folder.mkpath("copias/2026-12-10_120000"));
+    QVERIFY(folder.mkpath("copias/2026-12-11_120000"));
+    write("copias/2026-12-10_120000/Psx.dat", Scrambled(Example));
+    write("copias/2026-12-10_120000/Dvd.dat", Scrambled(Example));
+    write("Psx.dat", CarrerasOnly);
+
+    TRun result = RunCli(dir.path(), {"snapshots"});
+    QCOMPARE(result.ExitCode, 0);
+    QCOMPARE(result.Stdout, QByteArray("2026-12-10_120000\tDvd.dat, Psx.dat\n"
+                                       "2026-12-11_120000\tno data files\n"));
+
+    result = RunCli(dir.path(), {"restore", "2026-12-10_120000", "psx"});
+    QCOMPARE(result.ExitCode, 0);
+    QVERIFY2(result.Stdout.startsWith("The files as they were are kept in copy "),
+             result.Stdout.constData());
+    const QString kept = QString::fromUtf8(result.Stdout.split(' ').last().trimmed());
+    QCOMPARE(RunCli(dir.path(), {"list", "psx"}).Stdout, QByteArray("Carreras 2\nAventura\n"));
+    QVERIFY(!folder.exists("Dvd.dat"));
+    QFile keptPsx(folder.filePath("copias/" + kept + "/Psx.dat"));
+    QVERIFY(keptPsx.open(QIODevice::ReadOnly));
+    QCOMPARE(keptPsx.readAll(), CarrerasOnly);
+    QCOMPARE(RunCli(dir.path(), {"snapshots"}).Stdout.count('\n'), 3);
+
+    result = RunCli(dir.path(), {"restore", "2026-12-01_120000"});
+    QCOMPARE(result.ExitCode, 2);
+    QVERIFY(result.Stderr.contains("No copy called 2026-12-01_120000"));
+    QCOMPARE(RunCli(dir.path(), {"snapshots"}).Stdout.count('\n'), 3);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

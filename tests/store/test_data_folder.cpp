@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "ended_process.h"
+#include "raw_file.h"
 #include "store/crypt_file.h"
 #include "store/data_folder.h"
 #include "store/errors.h"
@@ -43,20 +44,6 @@ enum class TSetUp {
     ReadOnly,
     NotOwned,
 };
-
-std::optional<std::string> ReadRaw(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    return file.readAll().toStdString();
-}
-
-void WriteRaw(const QString& path, const std::string& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
-}
 
 // Puts the data file in place as `setUp` says, in `dir`.
 void SetUp(const QTemporaryDir& dir, TSetUp setUp) {

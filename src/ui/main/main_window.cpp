@@ -16,6 +16,7 @@
 #include <QToolButton>
 
 #include "store/errors.h"
+#include "store/folder_copies.h"
 #include "ui/main/about_box.h"
 #include "ui/main/app_info.h"
 #include "ui/main/dialogs.h"
@@ -332,11 +333,14 @@ void TForm1::SelectRow(int row) {
 }
 
 void TForm1::FormCreate() {
-    unscrambling_ = std::async(std::launch::async, [this] {
+    const std::time_t now = Now().toSecsSinceEpoch();
+    unscrambling_ = std::async(std::launch::async, [this, now] {
         // Spare processor time only (this thread alone, on Linux): the window
         // and the display server come first. A handler that needs the files
         // waits for them, which leaves a core free.
         setpriority(PRIO_PROCESS, gettid(), 19);
+        // The day's copy holds the files as they lie at rest.
+        TFolderCopies(DataFolder).KeepDailyCopy(now);
         startOutcomes_ = DataFolder.UnscrambleAll();
         QMetaObject::invokeMethod(this, &TForm1::WarnUnreadableDataFiles, Qt::QueuedConnection);
     });

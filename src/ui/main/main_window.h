@@ -100,9 +100,9 @@ class TForm1 : public QMainWindow {
     // Selects exactly one row and scrolls it into view.
     void SelectRow(int row);
 
-    // Starts unscrambling the data files on a second thread, so the window
-    // shows while they are rewritten; every use of a file waits for it. Once
-    // it is over, files it found unreadable as data are named in one warning.
+    // Starts keeping the day's copy of the data files, then unscrambling
+    // them, on a second thread, so the window shows while they are rewritten; every use of a file
+    // waits for it. Once it is over, files it found unreadable as data are named in one warning.
     void FormCreate();
     bool FormCloseQuery();
     // Returns once the start's unscrambling is over.
