@@ -5,15 +5,21 @@ _discotario_cli() {
     local cur prev words cword
     _init_completion -s || return
 
-    local commands="platforms list show table export put delete scramble unscramble"
+    local commands="platforms list show table export find csv import put delete snapshots restore
+        scramble unscramble"
     local platforms="Dreamcast DVD PC Musica PSX Programas"
 
     # The folder options stand before the command.
-    local i command="" argument=0
+    local i command="" argument=0 folder=.
     for ((i = 1; i < cword; i++)); do
         if [[ -z $command ]]; then
             case ${words[i]} in
-                --data-dir) ((i++)) ;;
+                --data-dir)
+                    ((i++))
+                    folder=${words[i]}
+                    ;;
+                --data-dir=*) folder=${words[i]#--data-dir=} ;;
+                --user-data) folder=${XDG_DATA_HOME:-$HOME/.local/share}/discotario ;;
                 -*) ;;
                 *) command=${words[i]} ;;
             esac
@@ -51,14 +57,22 @@ _discotario_cli() {
         return
     fi
     case $command in
-        list | show | table | put | delete)
+        list | show | table | csv | put | delete)
             ((argument == 0)) && COMPREPLY=($(compgen -W "$platforms" -- "$cur"))
             ;;
-        export)
+        export | import)
             if ((argument == 0)); then
                 COMPREPLY=($(compgen -W "$platforms" -- "$cur"))
             elif ((argument == 1)); then
-                _filedir '@(htm|html)'
+                [[ $command == export ]] && _filedir '@(htm|html)' || _filedir csv
+            fi
+            ;;
+        restore)
+            if ((argument == 0)); then
+                # The copies in the data folder's "copias".
+                COMPREPLY=($(cd "$folder/copias" 2>/dev/null && compgen -d -- "$cur"))
+            else
+                COMPREPLY=($(compgen -W "$platforms" -- "$cur"))
             fi
             ;;
         scramble | unscramble)

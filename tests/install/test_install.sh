@@ -82,8 +82,8 @@ check_completion() {
     offered=$(cd "$scratch/work" && complete_words "$@")
     [ "$offered" = "$expected" ] || fail "completion of '$*': '$offered', expected '$expected'"
 }
-mkdir -p "$scratch/work/catalogo"
-touch "$scratch/work/lista.htm" "$scratch/work/Psx.dat"
+mkdir -p "$scratch/work/catalogo/copias/"{2026-12-12_080000,2026-12-13_090000}
+touch "$scratch/work/lista.htm" "$scratch/work/Psx.dat" "$scratch/work/titulos.csv"
 check_completion "delete" de
 check_completion "--data-dir" --data
 check_completion "catalogo" --data-dir ""
@@ -91,8 +91,13 @@ check_completion "list" --user-data li
 check_completion "DVD Dreamcast" list D
 check_completion "PSX" show --data-dir=catalogo PS
 check_completion "catalogo lista.htm" export psx ""
+check_completion "catalogo titulos.csv" import psx ""
+check_completion "csv" cs
+check_completion "2026-12-12_080000 2026-12-13_090000" --data-dir catalogo restore ""
+check_completion "DVD Dreamcast" --data-dir=catalogo restore 2026-12-12_080000 D
+check_completion "" restore ""
 check_completion "" put psx ""
 check_completion "--cds --crack" put psx Aventura --c
-check_completion "Psx.dat catalogo lista.htm" scramble ""
+check_completion "Psx.dat catalogo lista.htm titulos.csv" scramble ""
 
 exit $failed
