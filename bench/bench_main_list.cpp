@@ -1,11 +1,16 @@
-// The main list with a platform of 10 000 titles: from the toolbar button to
-// the painted window, and a header sort with its repaint. Prints the medians
-// of several runs.
+// The main list with a platform of 10 000 and of 100 000 titles: what a
+// person does again and again, each from the click to the painted list.
+// Prints the medians of several runs, and whether the accessibility bridge
+// is on: run it once as it is and once with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+// under a display and a session bus, as with a screen reader.
 
+#include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -13,15 +18,19 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "output/search_window.h"
 #include "platform_file_generator.h"
+#include "ui/entry/entry_dialog.h"
+#include "ui/main/forms.h"
 #include "ui/main/main_window.h"
+#include "ui/main/title_list_model.h"
 
 namespace {
 
-constexpr int Titles = 10000;
-constexpr int Runs = 15;
+constexpr int WaitForTheBridgeMs = 5000;
 
 // CPU time of this thread: on a busy machine the wall clock also counts the
 // time other programs hold the processor.
@@ -36,53 +45,132 @@ double Median(std::vector<double> times) {
     return times[times.size() / 2];
 }
 
-void Report(const char* what, const std::function<void(int run)>& step) {
+// Times `step` alone; `prepare` runs untimed before each run, the events it
+// leaves behind handled before the clock starts.
+void Report(int runs, const char* what, const std::function<void(int run)>& step,
+            const std::function<void(int run)>& prepare = {}) {
     std::vector<double> wall;
     std::vector<double> cpu;
-    for (int run = 0; run < Runs; ++run) {
+    for (int run = 0; run < runs; ++run) {
+        if (prepare) {
+            prepare(run);
+        }
+        QApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
         const double cpuStart = ThreadMilliseconds();
         step(run);
+        QApplication::processEvents();
         cpu.push_back(ThreadMilliseconds() - cpuStart);
         wall.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    std::printf("%-46s median %7.2f ms wall, %7.2f ms CPU\n", what, Median(wall), Median(cpu));
+    std::printf("  %-44s median %8.2f ms wall, %8.2f ms CPU\n", what, Median(wall), Median(cpu));
+    std::fflush(stdout);
+}
+
+bool WritePlatformFile(int titles) {
+    const std::string bytes = GeneratePlatformFile(std::size_t(titles));
+    QFile file(QStringLiteral("Psx.dat"));
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+}
+
+// A row in the middle part of the list, another one each run.
+int SomeRow(const TForm1& form, int run) {
+    const int rows = form.ListModel->rowCount();
+    return (rows / 3 + run * 7919) % rows;
+}
+
+void BenchAt(int titles, int runs) {
+    if (!WritePlatformFile(titles)) {
+        std::fprintf(stderr, "cannot write the platform file\n");
+        return;
+    }
+    TForm1 form;
+    TForm2 entry;
+    TForm5 search;
+    Form1 = &form;
+    Form2 = &entry;
+    Form5 = &search;
+    QObject::connect(&form, &TForm1::NewTitleRequested, &entry, &TForm2::OpenForNew);
+    QObject::connect(&form, &TForm1::EditTitleRequested, &entry, &TForm2::OpenForEdit);
+    QObject::connect(&form, &TForm1::SearchRequested, &search, &TForm5::OpenForSearch);
+    form.show();
+    // The bridge turns on once it has reached the accessibility bus.
+    QElapsedTimer waiting;
+    waiting.start();
+    while (!QAccessible::isActive() && waiting.elapsed() < WaitForTheBridgeMs &&
+           qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    QApplication::processEvents();
+    std::printf("%d titles, accessibility bridge %s\n", titles,
+                QAccessible::isActive() ? "on" : "off");
+
+    Report(runs, "button press to painted list", [&](int) {
+        form.OutlookBtn1->click();
+        form.repaint();
+    });
+    Report(runs, "header sort by name, either way, painted", [&](int run) {
+        form.ListView1->sortByColumn(0, run % 2 ? Qt::AscendingOrder : Qt::DescendingOrder);
+        form.repaint();
+    });
+    form.OutlookBtn1->click();
+    Report(
+        runs, "delete the selected title",
+        [&](int) {
+            form.Borrartitulo1->trigger();
+            form.repaint();
+        },
+        [&](int run) { form.SelectRow(SomeRow(form, run)); });
+    Report(
+        runs, "save a new title through the dialog",
+        [&](int) {
+            entry.OutlookBtn1->click();
+            form.repaint();
+        },
+        [&](int run) {
+            form.OutlookBtn6->click();
+            entry.ComboBox3->setCurrentIndex(
+                entry.ComboBox3->findText(QStringLiteral("PlayStation")));
+            entry.Edit1->setText(QStringLiteral("Nuevo t\u00EDtulo %1").arg(run));
+            entry.ComboBox1->setCurrentIndex(0);
+        });
+    Report(
+        runs, "save an edit of the remarks",
+        [&](int) {
+            entry.OutlookBtn1->click();
+            form.repaint();
+        },
+        [&](int run) {
+            form.SelectRow(SomeRow(form, run));
+            form.ListView11DblClick();
+            entry.Edit2->setText(QStringLiteral("revisado %1").arg(run));
+        });
+    Report(runs, "search a prefix: open, type, Buscar, painted", [&](int run) {
+        const QString prefix = form.ListModel->CellText(SomeRow(form, run), -1).left(8);
+        form.OutlookBtn12->click();
+        search.Edit1->setText(prefix);
+        search.OutlookBtn1->click();
+        form.repaint();
+    });
+    entry.close();
+    search.close();
+    Form1 = nullptr;
+    Form2 = nullptr;
+    Form5 = nullptr;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
     QTemporaryDir directory;
     QDir::setCurrent(directory.path());
-    const std::string bytes = GeneratePlatformFile(Titles);
-    QFile file(QStringLiteral("Psx.dat"));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) < 0) {
-        std::fprintf(stderr, "cannot write the platform file\n");
-        return 1;
-    }
-    file.close();
-
-    TForm1 form;
-    form.show();
-    QApplication::processEvents();
-    std::printf("%d titles, %zu bytes\n", Titles, bytes.size());
-
-    Report("button press to painted list", [&](int) {
-        form.OutlookBtn1->click();
-        form.repaint();
-    });
-    Report("header sort by name, either way, painted", [&](int run) {
-        form.ListView1->sortByColumn(0, run % 2 ? Qt::AscendingOrder : Qt::DescendingOrder);
-        form.repaint();
-    });
-    Report("header sort by remarks, either way, painted", [&](int run) {
-        form.ListView1->sortByColumn(5, run % 2 ? Qt::AscendingOrder : Qt::DescendingOrder);
-        form.repaint();
-    });
+    BenchAt(10000, 15);
+    BenchAt(100000, 5);
     return 0;
 }

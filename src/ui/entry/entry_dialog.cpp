@@ -323,13 +323,12 @@ void TForm2::OutlookBtn1Click() {
 }
 
 void TForm2::SaveTitle(TPlatform platform, const TTitleRecord& record) {
-    // The list the person saw comes back if the file cannot be written.
-    const std::optional<TPlatform> shown = Form1->ShownPlatform();
-    Form1->ClearPlatformList();
+    // The list stays on screen until the file is written; reloaded after a
+    // failure, it shows whatever part of the change was made.
     try {
         Form1->PlatformFile(platform).ReplaceTitle(StoreText(Label8->text()), record);
     } catch (const TStoreError& error) {
-        if (shown) {
+        if (const std::optional<TPlatform> shown = Form1->ShownPlatform()) {
             Form1->LoadPlatformList(*shown);
         }
         ShowErrorMessage(this, error);

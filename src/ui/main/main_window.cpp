@@ -295,6 +295,9 @@ void TForm1::LoadPlatformList(TPlatform platform) {
     }
     SortByName(titles);
     Label1->setText(FromCp1252(MarkerCode(platform)));
+    // Nothing stays selected, as in a list built anew, even where only a row
+    // or two change.
+    ListView1->selectionModel()->clear();
     ListModel->SetTitles(std::move(titles));
     ListView1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
 }
@@ -302,10 +305,6 @@ void TForm1::LoadPlatformList(TPlatform platform) {
 void TForm1::ShowTitleCount(TPlatform platform) {
     StatusPanel[0]->setText(FromCp1252(CountLabel(platform)) +
                             QString::number(ListModel->rowCount()));
-}
-
-void TForm1::ClearPlatformList() {
-    ListModel->Clear();
 }
 
 std::optional<TPlatform> TForm1::ShownPlatform() const {

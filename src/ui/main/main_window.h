@@ -90,8 +90,6 @@ class TForm1 : public QMainWindow {
     void ShowTitleCount(TPlatform platform);
     // Both of the above: the list and its count after a change of the file.
     void ShowPlatform(TPlatform platform);
-    // Removes every row of the list.
-    void ClearPlatformList();
 
     // The platform the marker names, if any.
     std::optional<TPlatform> ShownPlatform() const;

@@ -26,6 +26,10 @@ const std::array<TColumn, 6>& Columns() {
     return columns;
 }
 
+// More changed rows than this are shown by rebuilding the whole list, which
+// costs less than telling the view of each one.
+constexpr int LargestStepwiseChange = 64;
+
 bool IsColumn(int column) {
     return column >= 0 && column < int(Columns().size());
 }
@@ -53,21 +57,69 @@ const std::string& ColumnBytes(const TTitleRecord& record, int column) {
 TTitleListModel::TTitleListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void TTitleListModel::SetTitles(std::vector<TTitleRecord> titles) {
-    beginResetModel();
-    records_ = std::move(titles);
-    texts_.clear();
-    texts_.reserve(records_.size());
-    for (const TTitleRecord& record : records_) {
-        TRowTexts& row = texts_.emplace_back();
-        for (int column = 0; column < int(row.size()); ++column) {
-            row[column] = FromCp1252(ColumnBytes(record, column));
-        }
+    // A reload after a delete, a save or nothing at all differs from the
+    // rows shown in one short stretch at most. Changing that stretch alone
+    // spares converting every text again and keeps the view, its place and
+    // whatever follows the rows for a screen reader from starting over.
+    const std::size_t kept = records_.size();
+    std::size_t head = 0;
+    while (head < kept && head < titles.size() && records_[head] == titles[head]) {
+        ++head;
     }
-    endResetModel();
+    std::size_t tail = 0;
+    while (tail < kept - head && tail < titles.size() - head &&
+           records_[kept - 1 - tail] == titles[titles.size() - 1 - tail]) {
+        ++tail;
+    }
+    const int removed = int(kept - head - tail);
+    const int added = int(titles.size() - head - tail);
+    if ((head == 0 && tail == 0) || removed + added > LargestStepwiseChange) {
+        beginResetModel();
+        records_ = std::move(titles);
+        texts_.clear();
+        texts_.reserve(records_.size());
+        for (const TTitleRecord& record : records_) {
+            texts_.push_back(RowTexts(record));
+        }
+        endResetModel();
+        return;
+    }
+    const int first = int(head);
+    const int changed = std::min(removed, added);
+    for (int row = first; row < first + changed; ++row) {
+        records_[row] = std::move(titles[row]);
+        texts_[row] = RowTexts(records_[row]);
+    }
+    if (changed > 0) {
+        emit dataChanged(index(first, 0), index(first + changed - 1, columnCount() - 1));
+    }
+    if (removed > changed) {
+        beginRemoveRows({}, first + changed, first + removed - 1);
+        records_.erase(records_.begin() + first + changed, records_.begin() + first + removed);
+        texts_.erase(texts_.begin() + first + changed, texts_.begin() + first + removed);
+        endRemoveRows();
+    } else if (added > changed) {
+        beginInsertRows({}, first + changed, first + added - 1);
+        const auto from = titles.begin() + first + changed;
+        const auto to = titles.begin() + first + added;
+        std::vector<TRowTexts> texts;
+        for (auto title = from; title != to; ++title) {
+            texts.push_back(RowTexts(*title));
+        }
+        records_.insert(records_.begin() + first + changed, std::make_move_iterator(from),
+                        std::make_move_iterator(to));
+        texts_.insert(texts_.begin() + first + changed, std::make_move_iterator(texts.begin()),
+                      std::make_move_iterator(texts.end()));
+        endInsertRows();
+    }
 }
 
-void TTitleListModel::Clear() {
-    SetTitles({});
+TTitleListModel::TRowTexts TTitleListModel::RowTexts(const TTitleRecord& record) {
+    TRowTexts row;
+    for (int column = 0; column < int(row.size()); ++column) {
+        row[column] = FromCp1252(ColumnBytes(record, column));
+    }
+    return row;
 }
 
 const TTitleRecord& TTitleListModel::Record(int row) const {

@@ -19,9 +19,8 @@ class TTitleListModel : public QAbstractTableModel {
 
     explicit TTitleListModel(QObject* parent = nullptr);
 
-    // Replaces every row; `titles` are already in display order.
+    // Shows `titles`, already in display order, in place of the rows.
     void SetTitles(std::vector<TTitleRecord> titles);
-    void Clear();
 
     // The stored bytes of a row, as read from the file.
     const TTitleRecord& Record(int row) const;
@@ -42,6 +41,7 @@ class TTitleListModel : public QAbstractTableModel {
   private:
     // Every cell's text, converted once when the rows arrive.
     using TRowTexts = std::array<QString, 6>;
+    static TRowTexts RowTexts(const TTitleRecord& record);
 
     std::vector<TTitleRecord> records_;
     std::vector<TRowTexts> texts_;

@@ -1,6 +1,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <functional>
@@ -243,6 +244,63 @@ class TestTitleList : public QObject {
         QTest::keyClick(view, Qt::Key_PageDown);
         QTest::keyClick(view, Qt::Key_PageUp);
         QCOMPARE(SelectedRow(*shown), down);
+    }
+
+    // A reload tells the view of the rows that changed alone; a list that
+    // changes wholly, or in many rows, is rebuilt. Either way the rows are
+    // the new ones.
+    void reloadChangesOnlyWhatChanged_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("told");  // reset, removed, inserted, changed
+        QTest::newRow("the same") << QStringList{"A", "B", "C", "D"} << "0 0 0 0";
+        QTest::newRow("one deleted") << QStringList{"A", "C", "D"} << "0 1 0 0";
+        QTest::newRow("the last deleted") << QStringList{"A", "B", "C"} << "0 1 0 0";
+        QTest::newRow("one added") << QStringList{"A", "B", "Bb", "C", "D"} << "0 0 1 0";
+        QTest::newRow("one added at the top") << QStringList{"0", "A", "B", "C", "D"} << "0 0 1 0";
+        QTest::newRow("one edited") << QStringList{"A", "B*", "C", "D"} << "0 0 0 1";
+        QTest::newRow("one renamed to the end") << QStringList{"A", "C", "D", "Z"} << "0 0 0 1";
+        QTest::newRow("another list") << QStringList{"W", "X"} << "1 0 0 0";
+        QTest::newRow("emptied") << QStringList{} << "1 0 0 0";
+        QStringList many{"A"};
+        for (int n = 0; n < 100; ++n) {
+            many << QStringLiteral("B%1").arg(n, 3, 10, QLatin1Char('0'));
+        }
+        QTest::newRow("many added") << many << "1 0 0 0";
+    }
+    void reloadChangesOnlyWhatChanged() {
+        QFETCH(QStringList, names);
+        QFETCH(QString, told);
+        const auto records = [](const QStringList& list) {
+            std::vector<TTitleRecord> titles;
+            for (const QString& name : list) {
+                const bool edited = name.endsWith(u'*');
+                titles.push_back({name.chopped(edited ? 1 : 0).toStdString(), "1",
+                                  edited ? "80 " : "74 ", "No", "Pal", ""});
+            }
+            return titles;
+        };
+        TTitleListModel model;
+        model.SetTitles(records({"A", "B", "C", "D"}));
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+        model.SetTitles(records(names));
+
+        QCOMPARE(QStringLiteral("%1 %2 %3 %4")
+                     .arg(reset.count())
+                     .arg(removed.count())
+                     .arg(inserted.count())
+                     .arg(changed.count()),
+                 told);
+        QCOMPARE(model.rowCount(), names.size());
+        for (int row = 0; row < names.size(); ++row) {
+            const TTitleRecord expected = records({names[row]}).front();
+            QCOMPARE(model.Record(row), expected);
+            QCOMPARE(model.CellText(row, -1), QString::fromStdString(expected.Name));
+            QCOMPARE(model.CellText(row, 1), QString::fromStdString(expected.CdMinutes));
+        }
     }
 
     void selectionStaysWithItsTitleThroughASort() {
