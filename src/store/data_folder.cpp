@@ -21,6 +21,26 @@ bool IsTextByte(char c) {
     return byte >= 0x20 || c == '\t' || c == '\r' || c == '\n';
 }
 
+// Every read of a data file checks each of its bytes, millions in a large
+// catalogue. Blocks of a fixed size without an early exit inside let the
+// compiler check many bytes at once: several times faster than byte by byte.
+bool IsText(std::string_view bytes) {
+    constexpr std::size_t Block = 64;
+    std::size_t at = 0;
+    for (; at + Block <= bytes.size(); at += Block) {
+        unsigned char control = 0;
+        for (std::size_t i = 0; i < Block; ++i) {
+            const auto byte = static_cast<unsigned char>(bytes[at + i]);
+            control |= static_cast<unsigned char>(byte < 0x20 && byte != '\t' && byte != '\r' &&
+                                                  byte != '\n');
+        }
+        if (control != 0) {
+            return false;
+        }
+    }
+    return std::all_of(bytes.begin() + at, bytes.end(), IsTextByte);
+}
+
 bool IsScrambled(TDataFileState state) {
     return state == TDataFileState::Scrambled || state == TDataFileState::ScrambledTwice;
 }
@@ -39,7 +59,7 @@ TDataBytes ClassifyDataBytes(std::string bytes, const TCryptFile& key) {
         bytes = *std::move(inner);
         ++layers;
     }
-    if (!std::all_of(bytes.begin(), bytes.end(), IsTextByte)) {
+    if (!IsText(bytes)) {
         return {TDataFileState::NotData, {}};
     }
     const TDataFileState state = layers == 0   ? TDataFileState::Plain

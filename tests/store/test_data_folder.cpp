@@ -260,6 +260,21 @@ void TestDataFolder::textBytesAreData_data() {
     QTest::newRow("an escape") << QByteArray("[Lista]\x1B") << TDataFileState::NotData;
     QTest::newRow("the check value alone")
         << QByteArray::fromStdString(TCryptFile().ScrambleBytes("")) << TDataFileState::Scrambled;
+    // Long files are checked in blocks of 64 bytes and a shorter rest.
+    const auto longText = [](int controlAt) {
+        QByteArray text(200, '\xE1');
+        text[10] = '\t';
+        text[63] = '\r';
+        text[64] = '\n';
+        if (controlAt >= 0) {
+            text[controlAt] = '\x01';
+        }
+        return text;
+    };
+    QTest::newRow("long text") << longText(-1) << TDataFileState::Plain;
+    for (const int at : {0, 63, 64, 150, 199}) {
+        QTest::addRow("long, a control byte at %d", at) << longText(at) << TDataFileState::NotData;
+    }
 }
 
 // What tells plain data from the rest: no control bytes but TAB, CR, LF.
