@@ -54,7 +54,8 @@ class TInvalidNameError : public TInputError {
     using TInputError::TInputError;
 };
 
-// A value holding a line break, which would end its line in the file.
+// A value holding a line break, which would end its line in the file, or
+// another control character but TAB, which no data file holds.
 class TInvalidValueError : public TInputError {
   public:
     using TInputError::TInputError;

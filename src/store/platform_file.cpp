@@ -21,7 +21,10 @@ void RequireStorable(const TTitleRecord& record) {
     }
     for (const auto* value : {&record.CdCount, &record.CdMinutes, &record.Crack,
                               &record.ColourFormat, &record.Others}) {
-        if (value->find_first_of("\r\n") != std::string::npos) {
+        // A line break would end the value's line; any other control
+        // character but TAB would make the whole file unreadable as data.
+        if (std::any_of(value->begin(), value->end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; })) {
             throw TInvalidValueError("Invalid value: " + *value);
         }
     }

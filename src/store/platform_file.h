@@ -35,10 +35,11 @@ class TPlatformFile {
 
     // The seven writes of a title as one replacement of the file. Throws
     // TInvalidNameError for a name IsStorableName refuses, TInvalidValueError
-    // for a value holding a line break, and TWriteError when the file cannot
-    // be read or replaced (with the reason), TFolderBusyError when another run
-    // keeps the folder; the file then holds its old content (or, when only
-    // flushing its directory failed, the new one).
+    // for a value holding a line break or another control character but TAB,
+    // and TWriteError when the file cannot be read or replaced (with the
+    // reason), TFolderBusyError when another run keeps the folder; the file
+    // then holds its old content (or, when only flushing its directory
+    // failed, the new one).
     void WriteTitle(const TTitleRecord& record);
 
     // Removes the title's section, then its "Lista" key, as one replacement.

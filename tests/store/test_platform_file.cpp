@@ -425,10 +425,32 @@ class TestPlatformFile : public QObject {
         QCOMPARE(Stored(), ExampleFile);
     }
 
-    void valueWithALineBreakIsRefused() {
-        QVERIFY_THROWS_EXCEPTION(TInvalidValueError,
-                                 File().WriteTitle(Record("Zelda", "", "", "", "", "a\n[Lista]")));
-        QCOMPARE(Stored(), QByteArray("<missing>"));
+    void refusedValues_data() {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("storable");
+        QTest::newRow("line feed") << QByteArray("a\n[Lista]") << false;
+        QTest::newRow("carriage return") << QByteArray("a\rb") << false;
+        // Any other control character would leave the whole file unreadable
+        // as data after the save.
+        QTest::newRow("NUL") << QByteArray("a\0b", 3) << false;
+        QTest::newRow("file separator") << QByteArray("a\x1C") << false;
+        QTest::newRow("tab") << QByteArray("a\tb") << true;
+    }
+
+    void refusedValues() {
+        QFETCH(QByteArray, value);
+        QFETCH(bool, storable);
+        Store(ExampleFile);
+        TTitleRecord record = Record("Zelda", "", "", "", "", "");
+        record.Others = Std(value);
+        if (storable) {
+            File().WriteTitle(record);
+            QCOMPARE(File().ReadTitle("Zelda", "").Others, record.Others);
+            return;
+        }
+        QVERIFY_THROWS_EXCEPTION(TInvalidValueError, File().WriteTitle(record));
+        QVERIFY_THROWS_EXCEPTION(TInvalidValueError, File().ReplaceTitle("Aventura", record));
+        QCOMPARE(Stored(), ExampleFile);
     }
 
     void readOnlyFileIsNotWritten_data() {
