@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Discotario needs to build, test and run, when
 # some are missing. As root it runs apt-get; otherwise it prints the command.
+# With --fuzz it adds clang and its libFuzzer, for the fuzz targets.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,9 @@ packages=(
     fonts-liberation2
     desktop-file-utils appstream man-db bash-completion file dpkg-dev lintian
 )
+if [ "${1:-}" = "--fuzz" ]; then
+    packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

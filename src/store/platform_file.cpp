@@ -13,8 +13,6 @@
 #include "store/errors.h"
 #include "store/profile_text.h"
 
-namespace {
-
 void RequireStorable(const TTitleRecord& record) {
     if (!IsStorableName(record.Name)) {
         throw TInvalidNameError("Invalid title name: " + record.Name);
@@ -64,8 +62,6 @@ void DeleteTitleSteps(TProfileText& text, std::string_view name) {
         text.RemoveKey(ListSection, name);
     }
 }
-
-}  // namespace
 
 bool IsStorableName(std::string_view name) {
     const auto trimmed = TrimBlanks(name);

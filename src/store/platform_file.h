@@ -13,6 +13,13 @@
 // starting with "[" or ";".
 bool IsStorableName(std::string_view name);
 
+// The edits of a save and of a removal of one title, on a file's text, as
+// the methods below make them. RequireStorable throws TInvalidNameError or
+// TInvalidValueError for a record WriteTitle refuses.
+void RequireStorable(const TTitleRecord& record);
+void WriteTitleSteps(TProfileText& text, const TTitleRecord& record);
+void DeleteTitleSteps(TProfileText& text, std::string_view name);
+
 // One platform's data file in a data folder, read through its scrambling.
 // Every operation reads or replaces the whole file and keeps nothing between
 // calls. Reads of a file that cannot be read, or is not data, throw
