@@ -63,6 +63,42 @@ void DeleteTitleSteps(TProfileText& text, std::string_view name) {
     }
 }
 
+namespace {
+
+// The title of that name (letter case ignored) as the file holds it, named
+// as its list names it; nothing when it lists none.
+std::optional<TTitleRecord> ListedTitle(const TProfileIndex& index, std::string_view name) {
+    const std::string_view wanted = TrimBlanks(name);
+    for (const std::string_view listed : index.Keys(ListSection)) {
+        if (Cp1252EqualsIgnoreCase(listed, wanted)) {
+            return index.Title(listed, "");
+        }
+    }
+    return std::nullopt;
+}
+
+// What reading a title gives once `record` is written.
+TTitleRecord ReadBack(TTitleRecord record) {
+    record.Name = std::string(TrimBlanks(record.Name));
+    for (auto* value : {&record.CdCount, &record.CdMinutes, &record.Crack, &record.ColourFormat,
+                        &record.Others}) {
+        *value = ReadProfileValue(*value);
+    }
+    return record;
+}
+
+// Equal records, the names compared as the file compares them.
+bool SameTitle(const std::optional<TTitleRecord>& a, const std::optional<TTitleRecord>& b) {
+    if (!a || !b) {
+        return !a && !b;
+    }
+    TTitleRecord aNamedAsB = *a;
+    aNamedAsB.Name = b->Name;
+    return Cp1252EqualsIgnoreCase(a->Name, b->Name) && aNamedAsB == *b;
+}
+
+}  // namespace
+
 bool IsStorableName(std::string_view name) {
     const auto trimmed = TrimBlanks(name);
     const bool hasControl = std::any_of(name.begin(), name.end(), [](char c) {
@@ -112,18 +148,55 @@ void TPlatformFile::WriteTitle(const TTitleRecord& record) {
     folder_.Rewrite(platform_, [&](TProfileText& text) { WriteTitleSteps(text, record); });
 }
 
-void TPlatformFile::DeleteTitle(std::string_view name) {
+TTitleChange TPlatformFile::DeleteTitle(std::string_view name) {
+    TTitleChange change{TChangeKind::Delete, platform_, std::string(TrimBlanks(name)), {}};
     if (!IsStorableName(name)) {
-        return;
+        return change;
     }
-    folder_.Rewrite(platform_, [&](TProfileText& text) { DeleteTitleSteps(text, name); });
+    folder_.Rewrite(platform_, [&](TProfileText& text) {
+        const TProfileIndex before(text.Original());
+        change.Steps = {{change.Title, ListedTitle(before, name), std::nullopt}};
+        DeleteTitleSteps(text, name);
+    });
+    return change;
 }
 
-void TPlatformFile::ReplaceTitle(std::string_view oldName, const TTitleRecord& record) {
+TTitleChange TPlatformFile::ReplaceTitle(std::string_view oldName, const TTitleRecord& record) {
     RequireStorable(record);
+    const bool adding = !IsStorableName(oldName);
+    TTitleChange change{adding ? TChangeKind::Add : TChangeKind::Edit,
+                        platform_,
+                        std::string(TrimBlanks(record.Name)),
+                        {}};
     folder_.Rewrite(platform_, [&](TProfileText& text) {
+        const TProfileIndex before(text.Original());
+        if (!adding && !Cp1252EqualsIgnoreCase(TrimBlanks(oldName), change.Title)) {
+            change.Steps.push_back(
+                {std::string(TrimBlanks(oldName)), ListedTitle(before, oldName), std::nullopt});
+        }
+        change.Steps.push_back({change.Title, ListedTitle(before, record.Name), ReadBack(record)});
         DeleteTitleSteps(text, oldName);
         WriteTitleSteps(text, record);
+    });
+    return change;
+}
+
+void TPlatformFile::TakeBack(const TTitleChange& change) {
+    folder_.Rewrite(platform_, [&](TProfileText& text) {
+        const TProfileIndex now(text.Original());
+        for (const TTitleStep& step : change.Steps) {
+            if (!SameTitle(ListedTitle(now, step.Name), step.After)) {
+                throw TUndoConflictError(step.Name);
+            }
+        }
+        for (const TTitleStep& step : change.Steps) {
+            DeleteTitleSteps(text, step.Name);
+        }
+        for (const TTitleStep& step : change.Steps) {
+            if (step.Before) {
+                WriteTitleSteps(text, StoredForm(*step.Before));
+            }
+        }
     });
 }
 

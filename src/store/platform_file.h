@@ -6,6 +6,7 @@
 
 #include "store/data_folder.h"
 #include "store/platform.h"
+#include "store/title_change.h"
 #include "store/title_record.h"
 
 // False for names the file format cannot hold: empty after trimming blanks,
@@ -51,12 +52,20 @@ class TPlatformFile {
 
     // Removes the title's section, then its "Lista" key, as one replacement.
     // Throws TWriteError. A name IsStorableName refuses, or one the file does
-    // not hold, changes nothing and writes nothing.
-    void DeleteTitle(std::string_view name);
+    // not hold, changes nothing and writes nothing. Returns what it did.
+    TTitleChange DeleteTitle(std::string_view name);
 
     // DeleteTitle(oldName) then WriteTitle(record) as one atomic replacement,
-    // so a failure can never lose the title in between.
-    void ReplaceTitle(std::string_view oldName, const TTitleRecord& record);
+    // so a failure can never lose the title in between. Returns what it did:
+    // adding a title when `oldName` names none (a blank), else an edit.
+    TTitleChange ReplaceTitle(std::string_view oldName, const TTitleRecord& record);
+
+    // Puts the titles `change` touched back as they were before, all six
+    // fields, in one atomic replacement, once each is found as the change
+    // left it (letter case of the name aside). Throws TUndoConflictError,
+    // naming the first title that is not, and writes nothing then; throws
+    // TWriteError and TFolderBusyError.
+    void TakeBack(const TTitleChange& change);
 
     // How many titles ImportTitles added, and how many it put in place of
     // titles of the same name.

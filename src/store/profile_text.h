@@ -78,6 +78,8 @@ class TProfileText {
     TProfileText& operator=(const TProfileText&) = delete;
 
     bool Changed() const { return changed_; }
+    // The bytes as they were before any change.
+    std::string_view Original() const { return original_; }
 
     void WriteKey(std::string_view section, std::string_view key, std::string_view value);
     void RemoveSection(std::string_view section);

@@ -15,6 +15,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "store/cp1252.h"
 #include "store/errors.h"
 #include "store/folder_copies.h"
 #include "ui/main/about_box.h"
@@ -123,6 +124,10 @@ void TForm1::CreateMenus() {
     Salir1 = addItem(archivo, QStringLiteral("Salir"), {}, &TForm1::Salir1Click);
 
     QMenu* edicion = menuBar()->addMenu(QStringLiteral("&Edicion"));
+    Deshacer1 = addItem(edicion, QStringLiteral("Deshacer"), {}, &TForm1::Deshacer1Click);
+    Deshacer1->setShortcut(QKeySequence::Undo);
+    Deshacer1->setEnabled(false);
+    edicion->addSeparator();
     addItem(edicion, QStringLiteral("Buscar"), QStringLiteral("search"),
             &TForm1::OutlookBtn12Click);
     Borrar1 = addItem(edicion, QStringLiteral("Borrar"), QStringLiteral("delete"),
@@ -157,6 +162,8 @@ void TForm1::CreateMenus() {
         addItem(PopupMenu12, QStringLiteral("&Añadir titulo"), {}, &TForm1::OutlookBtn6Click);
     Borrartitulo1 =
         addItem(PopupMenu12, QStringLiteral("&Borrar titulo"), {}, &TForm1::Borrartitulo1Click);
+    PopupMenu12->addSeparator();
+    PopupMenu12->addAction(Deshacer1);
 }
 
 QToolButton* TForm1::AddToolButton(QToolBar* toolbar, const TToolbarButton& entry) {
@@ -503,12 +510,66 @@ void TForm1::DeleteSelectedTitle() {
         return;
     }
     try {
-        PlatformFile(*platform).DeleteTitle(*name);
+        RecordChange(PlatformFile(*platform).DeleteTitle(*name));
     } catch (const TStoreError& error) {
         ShowErrorMessage(this, error);
         return;
     }
     ShowPlatform(*platform);
+}
+
+void TForm1::RecordChange(TTitleChange change) {
+    UndoHistory.Record(std::move(change));
+    UpdateUndoItem();
+}
+
+void TForm1::UpdateUndoItem() {
+    const TTitleChange* next = UndoHistory.Next();
+    Deshacer1->setEnabled(next != nullptr);
+    if (!next) {
+        Deshacer1->setText(QStringLiteral("Deshacer"));
+        return;
+    }
+    const QString verb = next->Kind == TChangeKind::Add      ? QStringLiteral("añadir")
+                         : next->Kind == TChangeKind::Delete ? QStringLiteral("borrar")
+                                                             : QStringLiteral("modificar");
+    // A "&" of the name would mark a mnemonic.
+    const QString title = FromCp1252(next->Title).replace('&', QStringLiteral("&&"));
+    Deshacer1->setText(QStringLiteral("Deshacer %1 «%2»").arg(verb, title));
+}
+
+void TForm1::Deshacer1Click() {
+    if (!UndoHistory.Next()) {
+        return;
+    }
+    WaitForDataFiles();
+    std::optional<TTitleChange> undone;
+    try {
+        undone = UndoHistory.Undo(DataFolder);
+    } catch (const TUndoConflictError& error) {
+        Dialogs().Message(this, QMessageBox::Warning, ApplicationTitle(),
+                          QStringLiteral("No se puede deshacer: «%1» ha cambiado desde entonces "
+                                         "(otro programa ha modificado el fichero). No se ha "
+                                         "cambiado nada.")
+                              .arg(FromCp1252(error.Name())),
+                          QMessageBox::Ok);
+    } catch (const TStoreError& error) {
+        ShowErrorMessage(this, error);
+    }
+    UpdateUndoItem();
+    if (!undone) {
+        return;
+    }
+    ShowPlatform(undone->Platform);
+    ListView1->clearSelection();
+    if (const std::optional<std::string> restored = undone->RestoredTitle()) {
+        for (int row = 0; row < ListModel->rowCount(); ++row) {
+            if (Cp1252EqualsIgnoreCase(ListModel->Record(row).Name, *restored)) {
+                SelectRow(row);
+                break;
+            }
+        }
+    }
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -14,6 +14,7 @@
 #include "store/data_folder.h"
 #include "store/platform.h"
 #include "store/platform_file.h"
+#include "store/title_change.h"
 
 class QAction;
 class QLabel;
@@ -61,6 +62,9 @@ class TForm1 : public QMainWindow {
     QToolButton* OutlookBtn13 = nullptr;  // Imprimir
 
     QAction* Salir1 = nullptr;
+    // "Deshacer", atop "&Edicion" and in the list's context menu: takes back
+    // the last change of this run, which its text names.
+    QAction* Deshacer1 = nullptr;
     QAction* Borrar1 = nullptr;      // "Borrar" of "&Edicion": the toolbar's delete
     QMenu* Herramientas1 = nullptr;  // hidden from start to end
     QAction* AbrirCancion1 = nullptr;
@@ -72,6 +76,11 @@ class TForm1 : public QMainWindow {
     QMenu* PopupMenu12 = nullptr;
     QAction* Aadirtitulo1 = nullptr;
     QAction* Borrartitulo1 = nullptr;
+
+    // The changes of this run "Deshacer" can take back.
+    TUndoHistory UndoHistory;
+    // Keeps a change made to a data file for "Deshacer".
+    void RecordChange(TTitleChange change);
 
     QTimer* Timer1 = nullptr;
     // The current directory's data files, with the program's scrambler.
@@ -125,6 +134,7 @@ class TForm1 : public QMainWindow {
 
     void OutlookBtn10Click();
     void Borrartitulo1Click();
+    void Deshacer1Click();
 
     void OutlookBtn6Click();    // new title
     void ListView11DblClick();  // edit the selected title
@@ -161,6 +171,7 @@ class TForm1 : public QMainWindow {
     QToolButton* AddToolButton(QToolBar* toolbar, const struct TToolbarButton& entry);
 
     void DeleteSelectedTitle();
+    void UpdateUndoItem();
 
     // Closing scrambles the data files; failures stay silent, as at start.
     void ScrambleDataFiles();

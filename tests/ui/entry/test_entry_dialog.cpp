@@ -678,6 +678,62 @@ class TestEntryDialog : public QObject {
         QVERIFY(!FileBytes(TPlatform::plPlayStation).contains("Viejo"));
     }
 
+    // Each save is taken back by "Deshacer", named by what it did: the list
+    // shows the platform it changed as it was, the restored title selected.
+    void savesAreTakenBack_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("undoText");
+        QTest::addColumn<TPlatform>("changed");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("new title") << "new"
+                                   << "Deshacer añadir «Nuevo»" << TPlatform::plPlayStation << "";
+        QTest::newRow("edit") << "edit"
+                              << "Deshacer modificar «Viejo»" << TPlatform::plPlayStation
+                              << "Viejo";
+        QTest::newRow("rename") << "rename"
+                                << "Deshacer modificar «Nuevo nombre»" << TPlatform::plPlayStation
+                                << "Viejo";
+        QTest::newRow("to another platform")
+            << "move"
+            << "Deshacer modificar «Viejo»" << TPlatform::plDvd << "";
+    }
+
+    void savesAreTakenBack() {
+        QFETCH(QString, action);
+        QFETCH(QString, undoText);
+        QFETCH(TPlatform, changed);
+        QFETCH(QString, selected);
+        StoreTitle(TPlatform::plPlayStation, FullTitle("Otro"));
+        StoreTitle(TPlatform::plDvd, FullTitle("Otro"));
+        StoreTitle(TPlatform::plPlayStation, FullTitle("Viejo"));
+        ShowPlatform(changed);
+        const QList<QStringList> before = Rows();
+        if (action == u"new") {
+            ClickNew();
+            Pick(form2_->ComboBox3, Text(TPlatform::plPlayStation, DialogText));
+            Type(form2_->Edit1, "Nuevo");
+        } else {
+            EditStoredTitle(TPlatform::plPlayStation, FullTitle("Viejo"));
+            if (action == u"rename") {
+                Type(form2_->Edit1, "Nuevo nombre");
+            } else if (action == u"move") {
+                Pick(form2_->ComboBox3, Text(TPlatform::plDvd, DialogText));
+            }
+            Type(form2_->Edit2, "otro valor");
+        }
+        ClickSave();
+        VerifyClosedAfterSave();
+        QCOMPARE(form1_->Deshacer1->text(), undoText);
+        ShowPlatform(TPlatform::plMusic);
+
+        form1_->Deshacer1->trigger();
+
+        VerifyNoBox();
+        VerifyShows(changed, before);
+        QCOMPARE(form1_->SelectedTitleName().value_or(""), selected.toStdString());
+        QVERIFY(!form1_->Deshacer1->isEnabled());
+    }
+
     void platformChangeDuringEdit_data() {
         QTest::addColumn<TPlatform>("from");
         QTest::addColumn<TPlatform>("to");

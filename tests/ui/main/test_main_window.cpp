@@ -319,6 +319,83 @@ class TestMainWindow : public QObject {
         QCOMPARE(data.Read("Dvd.dat"), otherPlatform);
     }
 
+    // "Deshacer" from each place it is offered takes a delete back: the
+    // platform shown again, the title restored whole and selected.
+    void undo_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("edit menu") << "menu"
+                                   << "Beta"
+                                   << "Deshacer borrar «Beta»";
+        QTest::newRow("Ctrl+Z") << "shortcut"
+                                << "Beta"
+                                << "Deshacer borrar «Beta»";
+        QTest::newRow("popup") << "popup"
+                               << "Rock & Roll"
+                               << "Deshacer borrar «Rock && Roll»";
+    }
+
+    void undo() {
+        QFETCH(QString, command);
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        TDataDirectory data;
+        const TTitleRecord deleted{name.toStdString(), "2", "80 ", "Si", "\"Ntsc\"", "dos"};
+        data.Write("Psx.dat", data.PlatformFile({Title("Alfa"), deleted, Title("Gamma")}));
+        const TTitleRecord before =
+            TDataFolder().File(TPlatform::plPlayStation).ReadTitle(deleted.Name, "?");
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.OutlookBtn1Click();
+        QCOMPARE(form.Deshacer1->isEnabled(), false);
+        QCOMPARE(form.Deshacer1->text(), QStringLiteral("Deshacer"));
+        SelectTitle(form, name);
+        form.Borrar1->trigger();
+        QCOMPARE(form.Deshacer1->isEnabled(), true);
+        QCOMPARE(form.Deshacer1->text(), text);
+        form.OutlookBtn8Click();
+
+        if (command == u"menu") {
+            form.menuBar()->actions()[1]->menu()->actions().first()->trigger();
+        } else if (command == u"shortcut") {
+            QTest::keyClick(form.ListView1, Qt::Key_Z, Qt::ControlModifier);
+        } else {
+            QCOMPARE(form.PopupMenu12->actions().size(), 4);
+            QVERIFY(form.PopupMenu12->actions()[2]->isSeparator());
+            form.PopupMenu12->actions()[3]->trigger();
+        }
+
+        QCOMPARE(dialogs_.Shown.size(), size_t(0));
+        QCOMPARE(form.Label1->text(), QStringLiteral("PSX"));
+        QCOMPARE(form.SelectedTitleName(), std::optional<std::string>(name.toStdString()));
+        QCOMPARE(TDataFolder().File(TPlatform::plPlayStation).ReadTitle(deleted.Name, "?"), before);
+        QCOMPARE(form.Deshacer1->isEnabled(), false);
+        QCOMPARE(form.Deshacer1->text(), QStringLiteral("Deshacer"));
+    }
+
+    void undoRefusedWhenAnotherProgramChangedTheTitle() {
+        TDataDirectory data;
+        data.Write("Psx.dat", data.PlatformFile({Title("Alfa"), Title("Beta")}));
+        TForm1 form;
+        form.OutlookBtn1Click();
+        SelectTitle(form, "Beta");
+        form.Borrar1->trigger();
+        TDataFolder().File(TPlatform::plPlayStation).WriteTitle(Title("Beta", "Si"));
+        const std::string changed = data.Read("Psx.dat");
+
+        form.Deshacer1->trigger();
+
+        QCOMPARE(dialogs_.Shown.size(), size_t(1));
+        QCOMPARE(dialogs_.Shown[0].Icon, QMessageBox::Warning);
+        QCOMPARE(dialogs_.Shown[0].Text,
+                 QStringLiteral("No se puede deshacer: «Beta» ha cambiado desde entonces (otro "
+                                "programa ha modificado el fichero). No se ha cambiado nada."));
+        QCOMPARE(data.Read("Psx.dat"), changed);
+        QCOMPARE(form.Deshacer1->isEnabled(), false);
+    }
+
     void deletingFollowsTheSortedRow() {
         TDataDirectory data;
         data.Write("Psx.dat",
@@ -484,13 +561,14 @@ class TestMainWindow : public QObject {
             QStringList items;
             for (const QAction* item : menu->menu()->actions()) {
                 items << (item->isSeparator() ? QStringLiteral("-") : item->text());
-                QVERIFY2(item->shortcut().isEmpty(), qPrintable(item->text()));
+                QCOMPARE(item->shortcut(), item == form.Deshacer1 ? QKeySequence(QKeySequence::Undo)
+                                                                  : QKeySequence());
             }
             shown << menu->text() + QStringLiteral(": ") + items.join(QStringLiteral(", "));
         }
         const QStringList expected = {
             "&Archivo: Nuevo, -, Exportar, Imprimir, -, Salir",
-            "&Edicion: Buscar, Borrar, -, &Opciones",
+            "&Edicion: Deshacer, -, Buscar, Borrar, -, &Opciones",
             "A&yuda: Ayuda, Agradecimientos, -, Acerca de...",
         };
         QCOMPARE(shown, expected);
