@@ -2,6 +2,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -453,6 +454,45 @@ class TestMainWindow : public QObject {
         std::map<QString, std::string> expected = plain;
         expected["Psx.dat"] = neverScrambled;
         QCOMPARE(DataFiles(), expected);
+    }
+
+    // Before the files are unscrambled the start keeps them as they lay at
+    // rest; where no copy can be made it starts all the same, silently.
+    void startKeepsTheDaysCopy_data() {
+        QTest::addColumn<bool>("copiesFolderUsable");
+        QTest::newRow("copies folder usable") << true;
+        QTest::newRow("a file where the copies folder goes") << false;
+    }
+
+    void startKeepsTheDaysCopy() {
+        QFETCH(bool, copiesFolderUsable);
+        TDataDirectory data;
+        WritePlainFiles();
+        const std::map<QString, std::string> plain = DataFiles();
+        TDataFolder().ScrambleAll();
+        const std::map<QString, std::string> atRest = DataFiles();
+        if (!copiesFolderUsable) {
+            data.Write("copias", "not a folder");
+        }
+        TForm1 form;
+        form.Now = [] { return QDateTime(QDate(2026, 12, 10), QTime(9, 30, 5)); };
+
+        form.FormCreate();
+        form.WaitForDataFiles();
+        QCoreApplication::processEvents();
+
+        QCOMPARE(dialogs_.Shown.size(), size_t(0));
+        QCOMPARE(DataFiles(), plain);
+        if (copiesFolderUsable) {
+            QCOMPARE(
+                QDir("copias").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                QStringList{"2026-12-10_093005"});
+            for (const auto& [name, bytes] : atRest) {
+                QCOMPARE(data.Read("copias/2026-12-10_093005/" + name), bytes);
+            }
+        } else {
+            QCOMPARE(data.Read("copias"), std::string("not a folder"));
+        }
     }
 
     void endingScramblesOnce_data() {
