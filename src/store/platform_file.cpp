@@ -65,18 +65,6 @@ void DeleteTitleSteps(TProfileText& text, std::string_view name) {
 
 namespace {
 
-// The title of that name (letter case ignored) as the file holds it, named
-// as its list names it; nothing when it lists none.
-std::optional<TTitleRecord> ListedTitle(const TProfileIndex& index, std::string_view name) {
-    const std::string_view wanted = TrimBlanks(name);
-    for (const std::string_view listed : index.Keys(ListSection)) {
-        if (Cp1252EqualsIgnoreCase(listed, wanted)) {
-            return index.Title(listed, "");
-        }
-    }
-    return std::nullopt;
-}
-
 // What reading a title gives once `record` is written.
 TTitleRecord ReadBack(TTitleRecord record) {
     record.Name = std::string(TrimBlanks(record.Name));
@@ -154,8 +142,7 @@ TTitleChange TPlatformFile::DeleteTitle(std::string_view name) {
         return change;
     }
     folder_.Rewrite(platform_, [&](TProfileText& text) {
-        const TProfileIndex before(text.Original());
-        change.Steps = {{change.Title, ListedTitle(before, name), std::nullopt}};
+        change.Steps = {{change.Title, FindListedTitle(text.Original(), name), std::nullopt}};
         DeleteTitleSteps(text, name);
     });
     return change;
@@ -169,12 +156,13 @@ TTitleChange TPlatformFile::ReplaceTitle(std::string_view oldName, const TTitleR
                         std::string(TrimBlanks(record.Name)),
                         {}};
     folder_.Rewrite(platform_, [&](TProfileText& text) {
-        const TProfileIndex before(text.Original());
+        const std::string_view before = text.Original();
         if (!adding && !Cp1252EqualsIgnoreCase(TrimBlanks(oldName), change.Title)) {
             change.Steps.push_back(
-                {std::string(TrimBlanks(oldName)), ListedTitle(before, oldName), std::nullopt});
+                {std::string(TrimBlanks(oldName)), FindListedTitle(before, oldName), std::nullopt});
         }
-        change.Steps.push_back({change.Title, ListedTitle(before, record.Name), ReadBack(record)});
+        change.Steps.push_back(
+            {change.Title, FindListedTitle(before, record.Name), ReadBack(record)});
         DeleteTitleSteps(text, oldName);
         WriteTitleSteps(text, record);
     });
@@ -183,9 +171,8 @@ TTitleChange TPlatformFile::ReplaceTitle(std::string_view oldName, const TTitleR
 
 void TPlatformFile::TakeBack(const TTitleChange& change) {
     folder_.Rewrite(platform_, [&](TProfileText& text) {
-        const TProfileIndex now(text.Original());
         for (const TTitleStep& step : change.Steps) {
-            if (!SameTitle(ListedTitle(now, step.Name), step.After)) {
+            if (!SameTitle(FindListedTitle(text.Original(), step.Name), step.After)) {
                 throw TUndoConflictError(step.Name);
             }
         }

@@ -102,7 +102,60 @@ void ForEachKey(std::optional<std::string_view> body, Visit visit) {
     }
 }
 
+// A title's attributes from its section's lines.
+TTitleRecord TitleFromBody(std::optional<std::string_view> body, std::string_view name,
+                           std::string_view defaultText) {
+    std::array<std::optional<std::string_view>, TitleKeys.size()> stored;
+    ForEachKey(body, [&](const TKeyLine& line) {
+        for (std::size_t i = 0; i < TitleKeys.size(); ++i) {
+            if (!stored[i] && Cp1252EqualsIgnoreCase(line.key, TitleKeys[i].key)) {
+                stored[i] = line.value;
+                return;
+            }
+        }
+    });
+    TTitleRecord record;
+    record.Name = std::string(name);
+    for (std::size_t i = 0; i < TitleKeys.size(); ++i) {
+        record.*TitleKeys[i].field =
+            stored[i] ? ReadProfileValue(*stored[i]) : std::string(defaultText);
+    }
+    return record;
+}
+
+// The lines of the first section called `name`, found by one scan.
+std::optional<std::string_view> FirstSectionBody(std::string_view bytes, std::string_view name) {
+    name = TrimBlanks(name);
+    std::optional<std::string_view> body;
+    for (std::string_view rest = bytes; !rest.empty();) {
+        const char* lineStart = rest.data();
+        const auto header = HeaderName(TakeLine(rest));
+        if (body && header) {
+            return std::string_view(body->data(),
+                                    static_cast<std::size_t>(lineStart - body->data()));
+        }
+        if (!body && header && Cp1252EqualsIgnoreCase(*header, name)) {
+            body = rest;
+        }
+    }
+    return body;
+}
+
 }  // namespace
+
+std::optional<TTitleRecord> FindListedTitle(std::string_view bytes, std::string_view name) {
+    name = TrimBlanks(name);
+    std::optional<std::string_view> listed;
+    ForEachKey(FirstSectionBody(bytes, ListSection), [&](const TKeyLine& line) {
+        if (!listed && Cp1252EqualsIgnoreCase(line.key, name)) {
+            listed = line.key;
+        }
+    });
+    if (!listed) {
+        return std::nullopt;
+    }
+    return TitleFromBody(FirstSectionBody(bytes, *listed), *listed, "");
+}
 
 TProfileIndex::TProfileIndex(std::string_view bytes) {
     for (std::string_view rest = bytes; !rest.empty();) {
@@ -123,22 +176,7 @@ std::vector<std::string_view> TProfileIndex::Keys(std::string_view section) cons
 }
 
 TTitleRecord TProfileIndex::Title(std::string_view name, std::string_view defaultText) const {
-    std::array<std::optional<std::string_view>, TitleKeys.size()> stored;
-    ForEachKey(Body(name), [&](const TKeyLine& line) {
-        for (std::size_t i = 0; i < TitleKeys.size(); ++i) {
-            if (!stored[i] && Cp1252EqualsIgnoreCase(line.key, TitleKeys[i].key)) {
-                stored[i] = line.value;
-                return;
-            }
-        }
-    });
-    TTitleRecord record;
-    record.Name = std::string(name);
-    for (std::size_t i = 0; i < TitleKeys.size(); ++i) {
-        record.*TitleKeys[i].field =
-            stored[i] ? ReadProfileValue(*stored[i]) : std::string(defaultText);
-    }
-    return record;
+    return TitleFromBody(Body(name), name, defaultText);
 }
 
 void TProfileIndex::CloseLastSection(const char* end) {

@@ -31,6 +31,12 @@ std::string ReadProfileValue(std::string_view stored);
 // around it or an enclosing pair of quotes away.
 std::string StoredProfileValue(std::string_view value);
 
+// The title a file lists under `name` (letter case ignored), named as its
+// list names it, a missing key empty; nothing when it lists no such title.
+// One scan, for a single look-up where indexing the whole file would cost
+// more.
+std::optional<TTitleRecord> FindListedTitle(std::string_view bytes, std::string_view name);
+
 // A whole file parsed once for reading: each section name to the bytes of its
 // lines. Views into `bytes`, which must outlive the index.
 class TProfileIndex {

@@ -16,6 +16,7 @@
 #include "store/errors.h"
 #include "store/platform_file.h"
 #include "store/posix_file.h"
+#include "store/profile_text.h"
 
 namespace {
 
@@ -275,6 +276,16 @@ class TestPlatformFile : public QObject {
             QString::fromStdString(record.Crack), QString::fromStdString(record.ColourFormat),
             QString::fromStdString(record.Others)};
         QCOMPARE(read, fields);
+
+        // The one-scan look-up of a listed title reads the same.
+        const std::string listed =
+            "[Lista]\r\n" + Std(name) + "=\r\n" + (file == "<missing>" ? "" : Std(file));
+        std::optional<TTitleRecord> found = FindListedTitle(listed, Std(name));
+        QVERIFY(found);
+        QCOMPARE(Bytes(found->Name), Bytes(TrimBlanks(Std(name))));
+        found->Name = Std(name);
+        QCOMPARE(*found, TProfileIndex(listed).Title(Std(name), ""));
+        QCOMPARE(FindListedTitle(file == "<missing>" ? "" : Std(file), "Nadie"), std::nullopt);
     }
 
     void listTitles_data() {
