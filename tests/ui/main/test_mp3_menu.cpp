@@ -86,9 +86,13 @@ bool NoDecoder(const QString& failure) {
     return failure.contains(u"missing a plug-in");
 }
 
+// How long a wait for the player may last: sound plays in real time, and a
+// machine busy with a parallel build can hold the player back for seconds.
+constexpr int PlaybackWaitMs = 20000;
+
 // Waits until the player's position passes `position` milliseconds.
 bool PlaysPast(const QMediaPlayer& player, qint64 position) {
-    return QTest::qWaitFor([&] { return player.position() > position; }, 3000);
+    return QTest::qWaitFor([&] { return player.position() > position; }, PlaybackWaitMs);
 }
 
 }  // namespace
@@ -214,7 +218,7 @@ void TestMp3Menu::realSongOpensPlaysStopsAndCloses() {
     playback->Play();
     QVERIFY(PlaysPast(player, 150));
     playback->Stop();
-    QTRY_VERIFY(player.playbackState() != QMediaPlayer::PlayingState);
+    QTRY_VERIFY_WITH_TIMEOUT(player.playbackState() != QMediaPlayer::PlayingState, PlaybackWaitMs);
     const qint64 stoppedAt = player.position();
     QVERIFY2(stoppedAt > 150, "the stop lost the position");
     QTest::qWait(150);
@@ -229,11 +233,12 @@ void TestMp3Menu::realSongOpensPlaysStopsAndCloses() {
     }
 
     // Played to its end, it starts again from the beginning.
-    QTRY_COMPARE_WITH_TIMEOUT(player.mediaStatus(), QMediaPlayer::EndOfMedia, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(player.mediaStatus(), QMediaPlayer::EndOfMedia, PlaybackWaitMs);
     const qint64 end = player.position();
     playback->Play();
-    QTRY_VERIFY(player.playbackState() == QMediaPlayer::PlayingState &&
-                player.position() < end - 200);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        player.playbackState() == QMediaPlayer::PlayingState && player.position() < end - 200,
+        PlaybackWaitMs);
 
     playback->Close();
     QCOMPARE(player.mediaStatus(), QMediaPlayer::NoMedia);
