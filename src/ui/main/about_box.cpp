@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "ui/main/app_info.h"
+#include "ui/main/window_look.h"
 
 namespace {
 
@@ -75,7 +76,9 @@ std::unique_ptr<QDialog> CreateAboutBox(QWidget* parent) {
     auto* layout = new QVBoxLayout(owner);
     layout->setContentsMargins(0, 0, 0, 12);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(PictureLabel(QPixmap(QStringLiteral(":/pictures/about_banner.svg")), owner));
+    layout->addWidget(PictureLabel(
+        DrawnPicture(QStringLiteral(":/pictures/about_banner.svg"), {}, owner->devicePixelRatioF()),
+        owner));
 
     auto* product = new QVBoxLayout;
     product->addWidget(BoldLabel(ApplicationTitle(), 16, owner));

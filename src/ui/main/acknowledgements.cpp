@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "store/web_sites.h"
+#include "ui/main/window_look.h"
 
 namespace {
 
@@ -26,8 +27,8 @@ TPictureButton::TPictureButton(const QString& picturePath, QSize size, QWidget* 
 }
 
 void TPictureButton::paintEvent(QPaintEvent*) {
-    if (picture_.isNull()) {
-        picture_ = QPixmap(picturePath_);
+    if (picture_.isNull() || picture_.devicePixelRatio() != devicePixelRatioF()) {
+        picture_ = DrawnPicture(picturePath_, size(), devicePixelRatioF());
     }
     QPainter painter(this);
     painter.drawPixmap(rect(), picture_);

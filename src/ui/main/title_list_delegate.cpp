@@ -11,9 +11,19 @@ namespace {
 // takes the selection colours over all of them but keeps its weight.
 TCellStyle CellStyle(const QStyleOptionViewItem& option, const QModelIndex& index) {
     const QPalette& palette = option.palette;
-    TCellStyle style{option.font.bold(), palette.color(QPalette::Active, QPalette::Text),
-                     palette.color(QPalette::Active, QPalette::Base)};
+    TCellStyle style{option.font.bold(), QColor(), QColor()};
     ColourCell(ListAppearance(), index.row(), index.column() - 1, option.text, style);
+    // The options and the fixed rules were made for black text on white: a
+    // colour they give a cell keeps that partner, so that a dark desktop
+    // palette cannot hide it (light text on the yellow of "Si").
+    const bool coloured = style.Text.isValid() || style.Background.isValid();
+    if (!style.Text.isValid()) {
+        style.Text = coloured ? QColor(Qt::black) : palette.color(QPalette::Active, QPalette::Text);
+    }
+    if (!style.Background.isValid()) {
+        style.Background =
+            coloured ? QColor(Qt::white) : palette.color(QPalette::Active, QPalette::Base);
+    }
     if (option.state & QStyle::State_Selected) {
         style.Text = palette.color(QPalette::Active, QPalette::HighlightedText);
         style.Background = palette.color(QPalette::Active, QPalette::Highlight);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
@@ -138,6 +139,15 @@ QToolButton* MakePictureButton(const QString& caption, const QIcon& picture, QWi
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
     return button;
+}
+
+QPixmap DrawnPicture(const QString& path, QSize size, qreal ratio) {
+    QImageReader reader(path);
+    const QSize drawn = size.isEmpty() ? reader.size() : size;
+    reader.setScaledSize(drawn * ratio);
+    QPixmap picture = QPixmap::fromImageReader(&reader);
+    picture.setDevicePixelRatio(ratio);
+    return picture;
 }
 
 QIcon ProgramPicture(const QString& name) {

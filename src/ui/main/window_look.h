@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QPixmap>
 #include <QString>
 
 class QToolButton;
@@ -20,6 +21,11 @@ void CentreOnScreen(QWidget& window);
 // A flat button with its picture above its caption; the caption doubles as
 // the name a screen reader speaks.
 QToolButton* MakePictureButton(const QString& caption, const QIcon& picture, QWidget* parent);
+
+// The drawing at `path` rendered at `size` for a screen of `ratio` device
+// pixels per pixel, so that it stays sharp on dense screens; an empty size
+// keeps the drawing's own.
+QPixmap DrawnPicture(const QString& path, QSize size, qreal ratio);
 
 // One of the program's own pictures by its name ("export", "close"...): the
 // toolbar and the command windows show the same ones.

@@ -361,6 +361,30 @@ class TestTitleList : public QObject {
         QCOMPARE(Painted(form, beta, MinutesColumn).Red(), 0);
     }
 
+    // The colours of the options and of the fixed rules were chosen against
+    // black on white: on a dark desktop a coloured cell keeps that partner,
+    // the rest of the list follows the desktop.
+    void colouredCellsStayReadableOnADarkDesktop() {
+        TDataDirectory data;
+        const std::unique_ptr<TForm1> shown = ShowTitles();
+        QVERIFY(shown);
+        TForm1& form = *shown;
+        QPalette dark = form.ListView1->palette();
+        dark.setColor(QPalette::Base, QColor(30, 30, 30));
+        dark.setColor(QPalette::Text, QColor(230, 230, 230));
+        form.ListView1->setPalette(dark);
+        const int alfa = 0;  // crack "Si", 80 minutes
+        const auto darkText = [](const QColor& c) { return c.lightness() < 80; };
+
+        const TPaintedCell crack = Painted(form, alfa, CrackColumn);
+        QCOMPARE(crack.Background(), QColor(Qt::yellow));
+        QVERIFY(crack.PixelsWhere(darkText) > 0);
+        const TPaintedCell minutes = Painted(form, alfa, MinutesColumn);
+        QCOMPARE(minutes.Background(), QColor(Qt::white));
+        QVERIFY(minutes.Red() > 0);
+        QCOMPARE(Painted(form, alfa, NameColumn).Background(), QColor(30, 30, 30));
+    }
+
     void boldNamesStayBoldWhenSelected() {
         TDataDirectory data;
         const std::unique_ptr<TForm1> shown = ShowTitles();

@@ -36,6 +36,34 @@ class TestWindowLook : public QObject {
         QVERIFY(!picture.toImage().allGray());
     }
 
+    // Drawings are rendered for the screen's density, not enlarged from a
+    // small rendering.
+    void drawingsAreRenderedForTheScreen_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QSize>("shown");
+        const QString banner = QStringLiteral(":/pictures/about_banner.svg");
+        const QString thanks = QStringLiteral(":/pictures/acknowledgements.svg");
+        QTest::newRow("its own size") << banner << QSize() << 1.0 << QSize(411, 74);
+        QTest::newRow("its own size, dense screen") << banner << QSize() << 2.0 << QSize(411, 74);
+        QTest::newRow("a given size") << thanks << QSize(371, 194) << 1.0 << QSize(371, 194);
+        QTest::newRow("a given size, dense screen")
+            << thanks << QSize(371, 194) << 2.0 << QSize(371, 194);
+    }
+    void drawingsAreRenderedForTheScreen() {
+        QFETCH(QString, path);
+        QFETCH(QSize, size);
+        QFETCH(qreal, ratio);
+        QFETCH(QSize, shown);
+
+        const QPixmap picture = DrawnPicture(path, size, ratio);
+
+        QCOMPARE(picture.deviceIndependentSize().toSize(), shown);
+        QCOMPARE(picture.size(), shown * ratio);
+        QVERIFY(!picture.toImage().allGray());
+    }
+
     void disabledPicturesAreGreyed() {
         const QIcon picture = ProgramPicture(QStringLiteral("print"));
 
