@@ -35,9 +35,9 @@ expected=(
 for size in 16 22 24 32 48 64 128 256; do
     expected+=("usr/share/icons/hicolor/${size}x$size/apps/$id.png")
 done
-for picture in "$(dirname "$0")"/../../docs/*.png; do
-    expected+=("usr/share/doc/discotario/docs/$(basename "$picture")")
-done
+while IFS= read -r picture; do
+    expected+=("usr/share/doc/discotario/docs/$picture")
+done < <(cd "$(dirname "$0")/../../docs" && find . -name '*.png' | sed 's|^\./||')
 diff <(printf '%s\n' "${expected[@]}" | LC_ALL=C sort) \
     <(cd "$root" && find . \( -type f -o -type l \) | sed 's|^\./||' | LC_ALL=C sort) ||
     fail "the installed files differ from the list (< missing, > unexpected)"
