@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "store/errors.h"
 #include "store/posix_file.h"
 
 namespace {
@@ -189,6 +190,13 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std:
         return Fail(failure, "the change may not survive a power failure");
     }
     return true;
+}
+
+void ReplaceFile(const std::string& path, std::string_view bytes) {
+    std::string reason;
+    if (!ReplaceFileAtomically(path, bytes, &reason)) {
+        throw TWriteError(path, reason);
+    }
 }
 
 void FailNextReplaceAt(std::optional<TReplaceStep> step) {

@@ -20,6 +20,10 @@
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes,
                            std::string* failure = nullptr);
 
+// ReplaceFileAtomically for a caller that reports a failure as
+// TWriteError("Unable to write to <path>: <reason>").
+void ReplaceFile(const std::string& path, std::string_view bytes);
+
 // Temporaries are named "<file>.tmp<pid>.<n>". Those of processes that no
 // longer run (killed during a write) are removed by the next replacement of
 // the same file, and by this.

@@ -30,9 +30,7 @@ bool IsText(std::string_view bytes) {
     for (; at + Block <= bytes.size(); at += Block) {
         unsigned char control = 0;
         for (std::size_t i = 0; i < Block; ++i) {
-            const auto byte = static_cast<unsigned char>(bytes[at + i]);
-            control |= static_cast<unsigned char>(byte < 0x20 && byte != '\t' && byte != '\r' &&
-                                                  byte != '\n');
+            control |= static_cast<unsigned char>(!IsTextByte(bytes[at + i]));
         }
         if (control != 0) {
             return false;
@@ -130,11 +128,7 @@ void TDataFolder::Rewrite(TPlatform platform,
     // A scrambled file stays scrambled, so a change made while the program
     // is closed leaves the folder as it was found.
     const std::string bytes = text.Bytes();
-    std::string reason;
-    if (!ReplaceFileAtomically(path, IsScrambled(data.State) ? key_.ScrambleBytes(bytes) : bytes,
-                               &reason)) {
-        throw TWriteError(path, reason);
-    }
+    ReplaceFile(path, IsScrambled(data.State) ? key_.ScrambleBytes(bytes) : bytes);
 }
 
 void TDataFolder::PutBack(TPlatform platform, const std::optional<std::string>& atRest) const {
@@ -159,10 +153,7 @@ void TDataFolder::PutBack(TPlatform platform, const std::optional<std::string>& 
             bytes = std::move(copy.Plain);
         }
     }
-    std::string reason;
-    if (!ReplaceFileAtomically(path, bytes, &reason)) {
-        throw TWriteError(path, reason);
-    }
+    ReplaceFile(path, bytes);
 }
 
 TDataFileOutcome TDataFolder::ChangeDataFile(TPlatform platform, const TDataFileChange& change,
@@ -180,10 +171,10 @@ TDataFileOutcome TDataFolder::ChangeDataFile(TPlatform platform, const TDataFile
             return outcome;
         }
         const auto bytes = change(data);
-        std::string reason;
         if (!bytes) {
             return outcome;
         }
+        std::string reason;
         if (!lockFailure.empty()) {
             outcome.Failure = lockFailure;
         } else if (!ReplaceFileAtomically(path, *bytes, &reason)) {

@@ -56,9 +56,8 @@ void CopyDataFile(const std::string& from, const std::string& to) {
         return;
     }
     const std::optional<std::string> bytes = ReadFileIfPresent(from);
-    std::string reason;
-    if (bytes && !ReplaceFileAtomically(to, *bytes, &reason)) {
-        throw TWriteError(to, reason);
+    if (bytes) {
+        ReplaceFile(to, *bytes);
     }
 }
 
