@@ -58,12 +58,12 @@ TDataBytes ClassifyDataBytes(std::string bytes, const TCryptFile& key) {
         ++layers;
     }
     if (!IsText(bytes)) {
-        return {TDataFileState::NotData, {}};
+        return {TDataFileState::NotData, {}, {}};
     }
     const TDataFileState state = layers == 0   ? TDataFileState::Plain
                                  : layers == 1 ? TDataFileState::Scrambled
                                                : TDataFileState::ScrambledTwice;
-    return {state, std::move(bytes)};
+    return {state, std::move(bytes), {}};
 }
 
 TDataFolder::TDataFolder(std::string directory, TCryptFile key)
@@ -86,27 +86,29 @@ TPlatformFile TDataFolder::File(TPlatform platform) const {
 }
 
 TDataBytes TDataFolder::Load(const std::string& path) const {
-    auto bytes = ReadFileIfPresent(path);
-    if (!bytes) {
+    auto content = ReadFileContentIfPresent(path);
+    if (!content) {
         return {};
     }
-    return ClassifyDataBytes(*std::move(bytes), key_);
+    TDataBytes data = ClassifyDataBytes(std::move(content->Bytes), key_);
+    data.Version = content->Version;
+    return data;
 }
 
-std::optional<std::string> TDataFolder::ReadText(TPlatform platform) const {
+TDataText TDataFolder::ReadText(TPlatform platform) const {
     const std::string path = PathOf(platform);
     TDataBytes data = Load(path);
     if (data.State == TDataFileState::Missing) {
-        return std::nullopt;
+        return {};
     }
     if (data.State == TDataFileState::NotData) {
         throw TReadError(path, NotDataReason());
     }
-    return std::move(data.Plain);
+    return {std::move(data.Plain), data.Version};
 }
 
-void TDataFolder::Rewrite(TPlatform platform,
-                          const std::function<void(TProfileText&)>& edit) const {
+TVersionChange TDataFolder::Rewrite(TPlatform platform,
+                                    const std::function<void(TProfileText&)>& edit) const {
     const std::string path = PathOf(platform);
     const TFolderLock lock(Directory(), LockTimeout);
     TDataBytes data;
@@ -123,12 +125,14 @@ void TDataFolder::Rewrite(TPlatform platform,
     TProfileText text(std::move(data.Plain));
     edit(text);
     if (!text.Changed()) {
-        return;
+        return {data.Version, data.Version};
     }
     // A scrambled file stays scrambled, so a change made while the program
     // is closed leaves the folder as it was found.
     const std::string bytes = text.Bytes();
     ReplaceFile(path, IsScrambled(data.State) ? key_.ScrambleBytes(bytes) : bytes);
+    // Taken under the lock, so no other run of ours can have changed it since.
+    return {data.Version, FileVersionOf(path)};
 }
 
 void TDataFolder::PutBack(TPlatform platform, const std::optional<std::string>& atRest) const {

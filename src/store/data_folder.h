@@ -9,6 +9,7 @@
 
 #include "store/crypt_file.h"
 #include "store/platform.h"
+#include "store/posix_file.h"
 
 class TPlatformFile;
 class TProfileText;
@@ -26,6 +27,20 @@ enum class TDataFileState {
 struct TDataBytes {
     TDataFileState State = TDataFileState::Missing;
     std::string Plain;  // the text, unless NotData or Missing
+    TFileVersion Version;
+};
+
+// A data file's text and the version of the file it was read from.
+struct TDataText {
+    std::optional<std::string> Text;  // nothing when the file is missing
+    TFileVersion Version;
+};
+
+// The versions of a file before and after a change; the same when the
+// change wrote nothing.
+struct TVersionChange {
+    TFileVersion Before;
+    TFileVersion After;
 };
 
 // Plain data never holds NUL or control characters other than TAB, CR and
@@ -65,16 +80,17 @@ class TDataFolder {
 
     TPlatformFile File(TPlatform platform) const;
 
-    // The file's text through our scrambling; nothing when it is missing.
-    // Throws TReadError when it cannot be read or is not data.
-    std::optional<std::string> ReadText(TPlatform platform) const;
+    // The file's text through our scrambling. Throws TReadError when it
+    // cannot be read or is not data.
+    TDataText ReadText(TPlatform platform) const;
 
     // Changes the file's text under the folder's lock and writes it back in
     // the state it was found in (scrambled stays scrambled), in one atomic
     // replacement; nothing is written when `edit` changes nothing. Throws
     // TWriteError, with the reason, for a file that cannot be read, is not
     // data, or cannot be replaced, and TFolderBusyError.
-    void Rewrite(TPlatform platform, const std::function<void(TProfileText&)>& edit) const;
+    TVersionChange Rewrite(TPlatform platform,
+                           const std::function<void(TProfileText&)>& edit) const;
 
     // Puts a data file back as a copy holds it (`atRest`; nothing removes
     // the file), in one atomic replacement, made plain when the file it

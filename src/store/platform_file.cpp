@@ -104,31 +104,43 @@ std::string TPlatformFile::Path() const {
     return folder_.PathOf(platform_);
 }
 
-std::string TPlatformFile::ReadText() const {
-    return folder_.ReadText(platform_).value_or("");
+TDataText TPlatformFile::ReadText() const {
+    return folder_.ReadText(platform_);
 }
 
 std::vector<std::string> TPlatformFile::ListTitles() const {
-    const std::string bytes = ReadText();
+    const std::string bytes = ReadText().Text.value_or("");
     const auto keys = TProfileIndex(bytes).Keys(ListSection);
     return std::vector<std::string>(keys.begin(), keys.end());
 }
 
 TTitleRecord TPlatformFile::ReadTitle(std::string_view name, std::string_view defaultText) const {
-    const std::string bytes = ReadText();
+    const std::string bytes = ReadText().Text.value_or("");
     return TProfileIndex(bytes).Title(name, defaultText);
 }
 
 std::vector<TTitleRecord> TPlatformFile::ReadAllTitles(std::string_view defaultText) const {
-    const std::string bytes = ReadText();
+    return ReadListing(defaultText).Titles;
+}
+
+TPlatformFile::TListing TPlatformFile::ReadListing(std::string_view defaultText) const {
+    TDataText read = ReadText();
+    const std::string bytes = std::move(read.Text).value_or("");
     const TProfileIndex index(bytes);
     const auto names = index.Keys(ListSection);
-    std::vector<TTitleRecord> titles;
-    titles.reserve(names.size());
+    TListing listing{{}, read.Version};
+    listing.Titles.reserve(names.size());
     for (const auto name : names) {
-        titles.push_back(index.Title(name, defaultText));
+        listing.Titles.push_back(index.Title(name, defaultText));
     }
-    return titles;
+    return listing;
+}
+
+TPlatformFile::TListing TPlatformFile::ReadListing(std::span<const std::string_view> names,
+                                                   std::string_view defaultText) const {
+    TDataText read = ReadText();
+    const std::string bytes = std::move(read.Text).value_or("");
+    return {FindListedTitles(bytes, names, defaultText), read.Version};
 }
 
 void TPlatformFile::WriteTitle(const TTitleRecord& record) {
@@ -137,11 +149,11 @@ void TPlatformFile::WriteTitle(const TTitleRecord& record) {
 }
 
 TTitleChange TPlatformFile::DeleteTitle(std::string_view name) {
-    TTitleChange change{TChangeKind::Delete, platform_, std::string(TrimBlanks(name)), {}};
+    TTitleChange change{TChangeKind::Delete, platform_, std::string(TrimBlanks(name)), {}, {}};
     if (!IsStorableName(name)) {
         return change;
     }
-    folder_.Rewrite(platform_, [&](TProfileText& text) {
+    change.Versions = folder_.Rewrite(platform_, [&](TProfileText& text) {
         change.Steps = {{change.Title, FindListedTitle(text.Original(), name), std::nullopt}};
         DeleteTitleSteps(text, name);
     });
@@ -154,8 +166,9 @@ TTitleChange TPlatformFile::ReplaceTitle(std::string_view oldName, const TTitleR
     TTitleChange change{adding ? TChangeKind::Add : TChangeKind::Edit,
                         platform_,
                         std::string(TrimBlanks(record.Name)),
+                        {},
                         {}};
-    folder_.Rewrite(platform_, [&](TProfileText& text) {
+    change.Versions = folder_.Rewrite(platform_, [&](TProfileText& text) {
         const std::string_view before = text.Original();
         if (!adding && !Cp1252EqualsIgnoreCase(TrimBlanks(oldName), change.Title)) {
             change.Steps.push_back(

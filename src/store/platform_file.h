@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,18 @@ class TPlatformFile {
     // served by one read and one parse of the file.
     std::vector<TTitleRecord> ReadAllTitles(std::string_view defaultText) const;
 
+    // Titles as ReadAllTitles reads them, and the version of the file read.
+    struct TListing {
+        std::vector<TTitleRecord> Titles;
+        TFileVersion Version;
+    };
+    // Every title.
+    TListing ReadListing(std::string_view defaultText) const;
+    // Only the titles listed under one of `names` (letter case ignored), in
+    // file order: after a change of those titles alone, all that differs.
+    TListing ReadListing(std::span<const std::string_view> names,
+                         std::string_view defaultText) const;
+
     // The seven writes of a title as one replacement of the file. Throws
     // TInvalidNameError for a name IsStorableName refuses, TInvalidValueError
     // for a value holding a line break or another control character but TAB,
@@ -81,7 +94,7 @@ class TPlatformFile {
     TImportCount ImportTitles(const std::vector<TTitleRecord>& records);
 
   private:
-    std::string ReadText() const;
+    TDataText ReadText() const;
 
     TDataFolder folder_;
     TPlatform platform_;

@@ -61,7 +61,25 @@ bool FileExists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-std::optional<std::string> ReadFileIfPresent(const std::string& path) {
+namespace {
+
+std::int64_t Nanoseconds(const timespec& time) {
+    return std::int64_t(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+TFileVersion VersionFrom(const struct stat& info) {
+    return {info.st_dev, info.st_ino, info.st_size, Nanoseconds(info.st_mtim),
+            Nanoseconds(info.st_ctim)};
+}
+
+}  // namespace
+
+TFileVersion FileVersionOf(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? VersionFrom(info) : TFileVersion{};
+}
+
+std::optional<TFileContent> ReadFileContentIfPresent(const std::string& path) {
     TFileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file) {
         const int error = errno;
@@ -74,26 +92,37 @@ std::optional<std::string> ReadFileIfPresent(const std::string& path) {
         return std::nullopt;
     }
     struct stat info {};
+    if (::fstat(file.Get(), &info) != 0) {
+        throw TReadError(path, ErrorText(errno));
+    }
     // One byte more than the file holds, so the read that finds its end
     // needs no larger buffer.
-    const std::size_t expected =
-        ::fstat(file.Get(), &info) == 0 && info.st_size > 0 ? std::size_t(info.st_size) : 0;
-    std::string content(expected + 1, '\0');
+    const std::size_t expected = info.st_size > 0 ? std::size_t(info.st_size) : 0;
+    TFileContent content{std::string(expected + 1, '\0'), VersionFrom(info)};
+    std::string& bytes = content.Bytes;
     std::size_t size = 0;
     for (;;) {
-        if (size == content.size()) {
-            content.resize(content.size() + 65536);  // the file grew
+        if (size == bytes.size()) {
+            bytes.resize(bytes.size() + 65536);  // the file grew
         }
-        const ssize_t got = ReadSome(file.Get(), content.data() + size, content.size() - size);
+        const ssize_t got = ReadSome(file.Get(), bytes.data() + size, bytes.size() - size);
         if (got < 0) {
             throw TReadError(path, ErrorText(errno));
         }
         if (got == 0) {
-            content.resize(size);
+            bytes.resize(size);
             return content;
         }
         size += static_cast<std::size_t>(got);
     }
+}
+
+std::optional<std::string> ReadFileIfPresent(const std::string& path) {
+    auto content = ReadFileContentIfPresent(path);
+    if (!content) {
+        return std::nullopt;
+    }
+    return std::move(content->Bytes);
 }
 
 std::string CurrentDirectory() {

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,9 +44,33 @@ bool FlushDirectoryOf(const std::string& path);
 // True when something exists at `path`, readable or not (a dangling link too).
 bool FileExists(const std::string& path);
 
+// Tells the versions of a file apart: a replacement (another file) or a
+// change in place (another size or modification time) makes another version.
+// The default is no file at all.
+struct TFileVersion {
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    off_t Size = 0;
+    std::int64_t ModifiedNs = 0;
+    std::int64_t ChangedNs = 0;
+
+    bool operator==(const TFileVersion&) const = default;
+};
+
+// The version of the file at `path`, through links; the default when there
+// is none or it cannot be examined.
+TFileVersion FileVersionOf(const std::string& path);
+
+// A file's whole content and the version it was read from.
+struct TFileContent {
+    std::string Bytes;
+    TFileVersion Version;
+};
+
 // The whole content of a file; nothing when no file is there. Throws
 // TReadError when one is there but cannot be read (no permission, a folder,
 // a link to nothing, an input/output error).
+std::optional<TFileContent> ReadFileContentIfPresent(const std::string& path);
 std::optional<std::string> ReadFileIfPresent(const std::string& path);
 
 // The process's current directory, read afresh at every call.

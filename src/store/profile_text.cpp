@@ -1,5 +1,6 @@
 #include "store/profile_text.h"
 
+#include <algorithm>
 #include <array>
 
 #include "store/cp1252.h"
@@ -143,18 +144,31 @@ std::optional<std::string_view> FirstSectionBody(std::string_view bytes, std::st
 
 }  // namespace
 
-std::optional<TTitleRecord> FindListedTitle(std::string_view bytes, std::string_view name) {
-    name = TrimBlanks(name);
-    std::optional<std::string_view> listed;
+std::vector<TTitleRecord> FindListedTitles(std::string_view bytes,
+                                           std::span<const std::string_view> names,
+                                           std::string_view defaultText) {
+    std::vector<std::string_view> listed;
     ForEachKey(FirstSectionBody(bytes, ListSection), [&](const TKeyLine& line) {
-        if (!listed && Cp1252EqualsIgnoreCase(line.key, name)) {
-            listed = line.key;
+        if (std::any_of(names.begin(), names.end(), [&](std::string_view name) {
+                return Cp1252EqualsIgnoreCase(line.key, TrimBlanks(name));
+            })) {
+            listed.push_back(line.key);
         }
     });
-    if (!listed) {
+    std::vector<TTitleRecord> titles;
+    titles.reserve(listed.size());
+    for (const std::string_view key : listed) {
+        titles.push_back(TitleFromBody(FirstSectionBody(bytes, key), key, defaultText));
+    }
+    return titles;
+}
+
+std::optional<TTitleRecord> FindListedTitle(std::string_view bytes, std::string_view name) {
+    std::vector<TTitleRecord> titles = FindListedTitles(bytes, {&name, 1}, "");
+    if (titles.empty()) {
         return std::nullopt;
     }
-    return TitleFromBody(FirstSectionBody(bytes, *listed), *listed, "");
+    return std::move(titles.front());
 }
 
 TProfileIndex::TProfileIndex(std::string_view bytes) {

@@ -31,10 +31,16 @@ std::string ReadProfileValue(std::string_view stored);
 // around it or an enclosing pair of quotes away.
 std::string StoredProfileValue(std::string_view value);
 
-// The title a file lists under `name` (letter case ignored), named as its
-// list names it, a missing key empty; nothing when it lists no such title.
-// One scan, for a single look-up where indexing the whole file would cost
-// more.
+// The titles a file lists under any of `names` (letter case ignored), in file
+// order, each as TProfileIndex::Title reads it. A scan of the file for each
+// title found, for a look-up of a few titles where indexing the whole file
+// would cost more.
+std::vector<TTitleRecord> FindListedTitles(std::string_view bytes,
+                                           std::span<const std::string_view> names,
+                                           std::string_view defaultText);
+
+// The first title a file lists under `name` (letter case ignored), a missing
+// key empty; nothing when it lists no such title.
 std::optional<TTitleRecord> FindListedTitle(std::string_view bytes, std::string_view name);
 
 // A whole file parsed once for reading: each section name to the bytes of its

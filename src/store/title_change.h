@@ -27,6 +27,9 @@ struct TTitleChange {
     TPlatform Platform = TPlatform::plPlayStation;
     std::string Title;  // the name the person knows the change by
     std::vector<TTitleStep> Steps;
+    // The file before and after: a list read from the version before shows
+    // the file after once the titles of the steps are read again.
+    TVersionChange Versions;
 
     // False for a change that left every title as it was.
     bool ChangedAnything() const;

@@ -165,7 +165,7 @@ void TestDataFolder::readAndWrite() {
     const TDataFolder& folder = arranged.folder;
 
     if (text) {
-        QCOMPARE(folder.ReadText(Platform).value_or(""), *text);
+        QCOMPARE(folder.ReadText(Platform).Text.value_or(""), *text);
     } else {
         QVERIFY_THROWS_EXCEPTION(TReadError, folder.ReadText(Platform));
         QVERIFY_THROWS_EXCEPTION(TReadError, folder.File(Platform).ListTitles());

@@ -195,9 +195,9 @@ class FolderCopiesTest : public QObject {
         const auto restored = [&](TPlatform platform) {
             return std::find(platforms.begin(), platforms.end(), platform) != platforms.end();
         };
-        QCOMPARE(Folder().ReadText(TPlatform::plPlayStation), std::optional<std::string>(Psx));
+        QCOMPARE(Folder().ReadText(TPlatform::plPlayStation).Text, std::optional<std::string>(Psx));
         QCOMPARE(ReadRaw(DataPath(TPlatform::plPlayStation)) == Psx, plainBefore);
-        QCOMPARE(Folder().ReadText(TPlatform::plDvd),
+        QCOMPARE(Folder().ReadText(TPlatform::plDvd).Text,
                  restored(TPlatform::plDvd) ? std::optional<std::string>(Dvd) : std::nullopt);
         QCOMPARE(ReadRaw(DataPath(TPlatform::plMusic)),
                  restored(TPlatform::plMusic) ? std::nullopt : musicNow);

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include "replace_steps.h"
 #include "store/atomic_file.h"
 #include "store/collation.h"
+#include "store/cp1252.h"
 #include "store/data_folder.h"
 #include "store/errors.h"
 #include "store/platform_file.h"
@@ -559,6 +561,78 @@ class TestPlatformFile : public QObject {
         QCOMPARE(all[0].CdCount, std::string("2"));
         QCOMPARE(all[1].Crack, std::string("Si"));
         QCOMPARE(all[2].CdCount, std::string("No encontrado!"));
+    }
+
+    // Reading a few titles again gives the rows a full read gives for them,
+    // in file order: the list shows a change by reading only what it touched.
+    void listingOfSomeTitles_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("listed twice") << QStringList{"carreras 2"};
+        QTest::newRow("other letters, blanks") << QStringList{" AVENTURA "};
+        QTest::newRow("without section") << QStringList{"Sin secci\u00F3n"};
+        QTest::newRow("not listed") << QStringList{"Ninguno"};
+        QTest::newRow("several") << QStringList{"Aventura", "Carreras 2"};
+    }
+
+    void listingOfSomeTitles() {
+        QFETCH(QStringList, names);
+        Store(
+            Crlf("[Lista]\nCarreras 2=\n  aventura =\nSin secci\xF3n=\nCarreras 2=\nOtro=\n"
+                 "[Carreras 2]\nCategoria=2\nMinutos=74 \n[AVENTURA]\nParche=Si\n"
+                 "[carreras 2]\nCategoria=9\n[Otro]\nCategoria=1\n"));
+        std::vector<std::string> stored;
+        for (const QString& name : names) {
+            stored.push_back(name.toLatin1().toStdString());
+        }
+        const std::vector<std::string_view> views(stored.begin(), stored.end());
+        const TPlatformFile::TListing all = File().ReadListing("No encontrado!");
+        std::vector<TTitleRecord> expected;
+        std::copy_if(all.Titles.begin(), all.Titles.end(), std::back_inserter(expected),
+                     [&](const TTitleRecord& title) {
+                         return std::any_of(views.begin(), views.end(), [&](auto name) {
+                             return Cp1252EqualsIgnoreCase(title.Name, TrimBlanks(name));
+                         });
+                     });
+
+        const TPlatformFile::TListing some = File().ReadListing(views, "No encontrado!");
+
+        QCOMPARE(some.Titles, expected);
+        QVERIFY(some.Version == all.Version);
+    }
+
+    // A change names the file's version before and after it, as listings
+    // read them; one that writes nothing leaves the version as it was.
+    void changesNameTheVersionsOfTheFile_data() {
+        QTest::addColumn<bool>("fileExists");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("writes");
+        QTest::newRow("delete") << true << "delete Aventura" << true;
+        QTest::newRow("delete of a title not listed") << true << "delete Ninguno" << false;
+        QTest::newRow("edit") << true << "replace Aventura" << true;
+        QTest::newRow("first title of a new file") << false << "replace" << true;
+    }
+
+    void changesNameTheVersionsOfTheFile() {
+        QFETCH(bool, fileExists);
+        QFETCH(QString, action);
+        QFETCH(bool, writes);
+        if (fileExists) {
+            Store(ExampleFile);
+        }
+        const TFileVersion before = File().ReadListing("").Version;
+        QCOMPARE(before == TFileVersion{}, !fileExists);
+
+        const TTitleChange change =
+            action.startsWith("delete")
+                ? File().DeleteTitle(Std(action.section(' ', 1).toLatin1()))
+                : File().ReplaceTitle(Std(action.section(' ', 1).toLatin1()), Carreras);
+
+        QVERIFY(change.Versions.Before == before);
+        QVERIFY(change.Versions.After == File().ReadListing("").Version);
+        QCOMPARE(change.Versions.After != before, writes);
+        // Another run's write is another version.
+        TDataFolder().File(TPlatform::plPlayStation).WriteTitle(Aventura);
+        QVERIFY(File().ReadListing("").Version != change.Versions.After);
     }
 
     // Records move whole with their names; a name listed twice keeps file order.

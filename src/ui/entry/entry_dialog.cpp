@@ -326,7 +326,7 @@ void TForm2::SaveTitle(TPlatform platform, const TTitleRecord& record) {
     // The list stays on screen until the file is written; reloaded after a
     // failure, it shows whatever part of the change was made.
     try {
-        Form1->RecordChange(
+        Form1->ChangeMade(
             Form1->PlatformFile(platform).ReplaceTitle(StoreText(Label8->text()), record));
     } catch (const TStoreError& error) {
         if (const std::optional<TPlatform> shown = Form1->ShownPlatform()) {
@@ -335,7 +335,6 @@ void TForm2::SaveTitle(TPlatform platform, const TTitleRecord& record) {
         ShowErrorMessage(this, error);
         return;
     }
-    Form1->ShowPlatform(platform);
     close();
 }
 

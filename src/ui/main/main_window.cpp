@@ -290,23 +290,61 @@ TMediaPlayback& TForm1::MediaPlayer1() {
     return *mediaPlayer_;
 }
 
+namespace {
+
+// The attributes of a title whose section lacks their keys.
+constexpr std::string_view MissingAttributeText = "No encontrado!";
+
+}  // namespace
+
 void TForm1::LoadPlatformList(TPlatform platform) {
-    std::vector<TTitleRecord> titles;
+    TPlatformFile::TListing listing;
+    listVersion_.reset();
     try {
-        titles = PlatformFile(platform).ReadAllTitles("No encontrado!");
+        listing = PlatformFile(platform).ReadListing(MissingAttributeText);
+        listVersion_ = listing.Version;
     } catch (const TReadError& error) {
         // Shown empty: a file that cannot be read is never written either.
         if (reportedUnreadable_.insert(platform).second) {
             ShowErrorMessage(this, error);
         }
     }
-    SortByName(titles);
+    SortByName(listing.Titles);
     Label1->setText(FromCp1252(MarkerCode(platform)));
     // Nothing stays selected, as in a list built anew, even where only a row
     // or two change.
     ListView1->selectionModel()->clear();
-    ListModel->SetTitles(std::move(titles));
+    ListModel->SetTitles(std::move(listing.Titles));
     ListView1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+}
+
+void TForm1::ShowChange(const TTitleChange& change) {
+    // Reading every title again and sorting them takes most of a change's
+    // time in a large catalogue; the rows of the titles the change left alone
+    // are those a full read would give as long as nobody else changed the
+    // file, and the rows are in name order.
+    const bool listIsCurrent = ShownPlatform() == change.Platform &&
+                               listVersion_ == change.Versions.Before && ListModel->InNameOrder();
+    std::vector<std::string_view> touched;
+    for (const TTitleStep& step : change.Steps) {
+        touched.push_back(step.Name);
+    }
+    std::optional<TPlatformFile::TListing> listed;
+    if (listIsCurrent) {
+        try {
+            listed = PlatformFile(change.Platform).ReadListing(touched, MissingAttributeText);
+        } catch (const TReadError&) {
+            // The full reload below says why.
+        }
+    }
+    if (!listed || listed->Version != change.Versions.After) {
+        ShowPlatform(change.Platform);
+        return;
+    }
+    ListView1->selectionModel()->clear();
+    ListModel->ReplaceNamed(touched, std::move(listed->Titles));
+    listVersion_ = listed->Version;
+    ShowTitleCount(change.Platform);
 }
 
 void TForm1::ShowTitleCount(TPlatform platform) {
@@ -510,15 +548,14 @@ void TForm1::DeleteSelectedTitle() {
         return;
     }
     try {
-        RecordChange(PlatformFile(*platform).DeleteTitle(*name));
+        ChangeMade(PlatformFile(*platform).DeleteTitle(*name));
     } catch (const TStoreError& error) {
         ShowErrorMessage(this, error);
-        return;
     }
-    ShowPlatform(*platform);
 }
 
-void TForm1::RecordChange(TTitleChange change) {
+void TForm1::ChangeMade(TTitleChange change) {
+    ShowChange(change);
     UndoHistory.Record(std::move(change));
     UpdateUndoItem();
 }

@@ -79,8 +79,9 @@ class TForm1 : public QMainWindow {
 
     // The changes of this run "Deshacer" can take back.
     TUndoHistory UndoHistory;
-    // Keeps a change made to a data file for "Deshacer".
-    void RecordChange(TTitleChange change);
+    // Shows a change just made to a data file as its list after the change
+    // and keeps it for "Deshacer".
+    void ChangeMade(TTitleChange change);
 
     QTimer* Timer1 = nullptr;
     // The current directory's data files, with the program's scrambler.
@@ -99,6 +100,10 @@ class TForm1 : public QMainWindow {
     void ShowTitleCount(TPlatform platform);
     // Both of the above: the list and its count after a change of the file.
     void ShowPlatform(TPlatform platform);
+    // What ShowPlatform(change.Platform) would show after `change`; when the
+    // list shows the file as the change found it, only the rows of the
+    // titles it touched are read again.
+    void ShowChange(const TTitleChange& change);
 
     // The platform the marker names, if any.
     std::optional<TPlatform> ShownPlatform() const;
@@ -183,6 +188,9 @@ class TForm1 : public QMainWindow {
     std::vector<TDataFileOutcome> startOutcomes_;
     // Platforms whose unreadable file the person has been told of.
     std::set<TPlatform> reportedUnreadable_;
+    // The version of the file the list's rows were read from; nothing when a
+    // read failed.
+    std::optional<TFileVersion> listVersion_;
     // Set once "Salir" has scrambled the files, so a late close does not
     // scramble them a second time.
     bool ending_ = false;

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "store/collation.h"
+#include "store/cp1252.h"
 #include "ui/main/text.h"
 
 namespace {
@@ -57,6 +58,7 @@ const std::string& ColumnBytes(const TTitleRecord& record, int column) {
 TTitleListModel::TTitleListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void TTitleListModel::SetTitles(std::vector<TTitleRecord> titles) {
+    nameOrder_ = true;
     // A reload after a delete, a save or nothing at all differs from the
     // rows shown in one short stretch at most. Changing that stretch alone
     // spares converting every text again and keeps the view, its place and
@@ -110,6 +112,36 @@ void TTitleListModel::SetTitles(std::vector<TTitleRecord> titles) {
                         std::make_move_iterator(to));
         texts_.insert(texts_.begin() + first + changed, std::make_move_iterator(texts.begin()),
                       std::make_move_iterator(texts.end()));
+        endInsertRows();
+    }
+}
+
+void TTitleListModel::ReplaceNamed(std::span<const std::string_view> names,
+                                   std::vector<TTitleRecord> titles) {
+    const auto named = [&](const TTitleRecord& record) {
+        return std::any_of(names.begin(), names.end(), [&](std::string_view name) {
+            return Cp1252EqualsIgnoreCase(record.Name, name);
+        });
+    };
+    for (int row = rowCount() - 1; row >= 0; --row) {
+        if (named(records_[row])) {
+            beginRemoveRows({}, row, row);
+            records_.erase(records_.begin() + row);
+            texts_.erase(texts_.begin() + row);
+            endRemoveRows();
+        }
+    }
+    // Only rows of the very same name compare equal, and those are alike:
+    // any place among them is the place a full sort gives.
+    const auto byName = [](const TTitleRecord& a, const TTitleRecord& b) {
+        return CompareTitleNames(a.Name, b.Name) < 0;
+    };
+    for (TTitleRecord& title : titles) {
+        const auto place = std::upper_bound(records_.begin(), records_.end(), title, byName);
+        const int row = int(place - records_.begin());
+        beginInsertRows({}, row, row);
+        texts_.insert(texts_.begin() + row, RowTexts(title));
+        records_.insert(place, std::move(title));
         endInsertRows();
     }
 }
@@ -172,6 +204,7 @@ void TTitleListModel::sort(int column, Qt::SortOrder order) {
     if (!IsColumn(column)) {
         return;
     }
+    nameOrder_ = false;
     std::vector<int> sortedRows(records_.size());
     std::iota(sortedRows.begin(), sortedRows.end(), 0);
     std::stable_sort(sortedRows.begin(), sortedRows.end(), [&](int a, int b) {

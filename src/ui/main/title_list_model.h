@@ -3,6 +3,8 @@
 #include <QAbstractTableModel>
 #include <QString>
 #include <array>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "store/platform_file.h"
@@ -19,8 +21,13 @@ class TTitleListModel : public QAbstractTableModel {
 
     explicit TTitleListModel(QObject* parent = nullptr);
 
-    // Shows `titles`, already in display order, in place of the rows.
+    // Shows `titles`, in name order, in place of the rows.
     void SetTitles(std::vector<TTitleRecord> titles);
+    // False once a sort has reordered the rows SetTitles gave.
+    bool InNameOrder() const { return nameOrder_; }
+    // While InNameOrder(): `titles` in place of every row named as one of
+    // `names` (letter case ignored), each at its place in name order.
+    void ReplaceNamed(std::span<const std::string_view> names, std::vector<TTitleRecord> titles);
 
     // The stored bytes of a row, as read from the file.
     const TTitleRecord& Record(int row) const;
@@ -45,4 +52,5 @@ class TTitleListModel : public QAbstractTableModel {
 
     std::vector<TTitleRecord> records_;
     std::vector<TRowTexts> texts_;
+    bool nameOrder_ = true;
 };

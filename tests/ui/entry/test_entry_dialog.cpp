@@ -734,6 +734,107 @@ class TestEntryDialog : public QObject {
         QVERIFY(!form1_->Deshacer1->isEnabled());
     }
 
+    // After every kind of change the list shows what reading the whole file
+    // again shows: also where the file lists a title twice or without its
+    // section, where another program changed the file first, and where a
+    // header had sorted the rows.
+    void changeShowsWhatAFullReadShows_data() {
+        QTest::addColumn<QString>("action");  // delete, new or edit
+        QTest::addColumn<QString>("title");   // the row deleted or opened
+        QTest::addColumn<QString>("name");    // typed into the name field
+        QTest::addColumn<bool>("otherProgramFirst");
+        QTest::addColumn<bool>("sortedByHeader");
+        QTest::newRow("delete") << "delete"
+                                << "Beta"
+                                << "" << false << false;
+        QTest::newRow("delete a title listed twice") << "delete"
+                                                     << "Doble"
+                                                     << "" << false << false;
+        QTest::newRow("delete a title without section") << "delete"
+                                                        << "Suelto"
+                                                        << "" << false << false;
+        QTest::newRow("new") << "new"
+                             << ""
+                             << "Delta" << false << false;
+        QTest::newRow("new, first in the order") << "new"
+                                                 << ""
+                                                 << "Aaa" << false << false;
+        QTest::newRow("new over a title in other letters") << "new"
+                                                           << ""
+                                                           << "bEtA" << false << false;
+        QTest::newRow("edit") << "edit"
+                              << "Gamma"
+                              << "Gamma" << false << false;
+        QTest::newRow("rename") << "edit"
+                                << "Gamma"
+                                << "Alfa 2" << false << false;
+        QTest::newRow("rename, letter case only") << "edit"
+                                                  << "Gamma"
+                                                  << "GAMMA" << false << false;
+        QTest::newRow("rename onto a title listed twice") << "edit"
+                                                          << "Gamma"
+                                                          << "doble" << false << false;
+        QTest::newRow("edit of a title without section") << "edit"
+                                                         << "Suelto"
+                                                         << "Suelto" << false << false;
+        QTest::newRow("delete after another program") << "delete"
+                                                      << "Beta"
+                                                      << "" << true << false;
+        QTest::newRow("edit after another program") << "edit"
+                                                    << "Gamma"
+                                                    << "Gamma" << true << false;
+        QTest::newRow("delete in header order") << "delete"
+                                                << "Beta"
+                                                << "" << false << true;
+        QTest::newRow("new in header order") << "new"
+                                             << ""
+                                             << "Delta" << false << true;
+    }
+
+    void changeShowsWhatAFullReadShows() {
+        QFETCH(QString, action);
+        QFETCH(QString, title);
+        QFETCH(QString, name);
+        QFETCH(bool, otherProgramFirst);
+        QFETCH(bool, sortedByHeader);
+        const TPlatform platform = TPlatform::plPlayStation;
+        std::string bytes = TDataDirectory::PlatformFile(
+            {FullTitle("Gamma"), FullTitle("Beta"), FullTitle("Doble"), FullTitle("Alfa")});
+        bytes.insert(bytes.find('\n') + 1, "Doble=\r\nSuelto=\r\n");
+        TDataDirectory::Write(DataFile(platform), bytes);
+        ShowPlatform(platform);
+        if (action == u"delete") {
+            form1_->SelectRow(RowOf(title));
+        } else if (action == u"new") {
+            ClickNew();
+            Pick(form2_->ComboBox3, Text(platform, DialogText));
+        } else {
+            DoubleClickRow(title);
+        }
+        if (otherProgramFirst) {
+            StoreTitle(platform, FullTitle("Externo"));
+        }
+        if (sortedByHeader) {
+            form1_->ListView1->sortByColumn(0, Qt::DescendingOrder);
+        }
+
+        if (action == u"delete") {
+            form1_->Borrartitulo1->trigger();
+        } else {
+            Type(form2_->Edit1, name);
+            Type(form2_->Edit2, "nuevo valor");
+            ClickSave();
+            VerifyClosedAfterSave();
+        }
+
+        const QList<QStringList> shown = Rows();
+        const QString count = Count();
+        ShowPlatform(platform);
+        QCOMPARE(shown, Rows());
+        QCOMPARE(count, Count());
+        VerifyNoBox();
+    }
+
     void platformChangeDuringEdit_data() {
         QTest::addColumn<TPlatform>("from");
         QTest::addColumn<TPlatform>("to");
