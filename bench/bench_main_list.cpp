@@ -1,8 +1,8 @@
 // The main list with a platform of 10 000 and of 100 000 titles: what a
 // person does again and again, each from the click to the painted list.
 // Prints the medians of several runs, and whether the accessibility bridge
-// is on: run it once as it is and once with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-// under a display and a session bus, as with a screen reader.
+// is on: scripts/bench-main-list.sh runs it once without and once with a
+// screen reader's accessibility bus.
 
 #include <QAccessible>
 #include <QApplication>
@@ -23,6 +23,7 @@
 
 #include "output/search_window.h"
 #include "platform_file_generator.h"
+#include "store/platform.h"
 #include "ui/entry/entry_dialog.h"
 #include "ui/main/forms.h"
 #include "ui/main/main_window.h"
@@ -68,11 +69,18 @@ void Report(int runs, const char* what, const std::function<void(int run)>& step
     std::fflush(stdout);
 }
 
-bool WritePlatformFile(int titles) {
+// The same titles for two platforms, so that each press of the other
+// platform's button reads a whole file.
+bool WritePlatformFiles(int titles) {
     const std::string bytes = GeneratePlatformFile(std::size_t(titles));
-    QFile file(QStringLiteral("Psx.dat"));
-    return file.open(QIODevice::WriteOnly) &&
-           file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+    for (const TPlatform platform : {TPlatform::plPlayStation, TPlatform::plDreamcast}) {
+        QFile file(QString::fromLatin1(DataFileName(platform)));
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // A row in the middle part of the list, another one each run.
@@ -82,7 +90,7 @@ int SomeRow(const TForm1& form, int run) {
 }
 
 void BenchAt(int titles, int runs) {
-    if (!WritePlatformFile(titles)) {
+    if (!WritePlatformFiles(titles)) {
         std::fprintf(stderr, "cannot write the platform file\n");
         return;
     }
@@ -107,7 +115,11 @@ void BenchAt(int titles, int runs) {
     std::printf("%d titles, accessibility bridge %s\n", titles,
                 QAccessible::isActive() ? "on" : "off");
 
-    Report(runs, "button press to painted list", [&](int) {
+    Report(runs, "button press to painted list", [&](int run) {
+        (run % 2 ? form.OutlookBtn5 : form.OutlookBtn1)->click();
+        form.repaint();
+    });
+    Report(runs, "button press, the list already shown", [&](int) {
         form.OutlookBtn1->click();
         form.repaint();
     });

@@ -298,6 +298,24 @@ constexpr std::string_view MissingAttributeText = "No encontrado!";
 }  // namespace
 
 void TForm1::LoadPlatformList(TPlatform platform) {
+    // Nothing stays selected, as in a list built anew, even where only a row
+    // or two change.
+    ListView1->selectionModel()->clear();
+    if (!ListShowsFileAsItIs(platform)) {
+        ReadPlatformList(platform);
+    }
+    ListView1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+}
+
+bool TForm1::ListShowsFileAsItIs(TPlatform platform) const {
+    // Reading a missing file again costs nothing; telling it from one that
+    // cannot be examined would.
+    return ShownPlatform() == platform && ListModel->InNameOrder() && listVersion_ &&
+           *listVersion_ != TFileVersion{} &&
+           *listVersion_ == FileVersionOf(DataFolder.PathOf(platform));
+}
+
+void TForm1::ReadPlatformList(TPlatform platform) {
     TPlatformFile::TListing listing;
     listVersion_.reset();
     try {
@@ -311,11 +329,7 @@ void TForm1::LoadPlatformList(TPlatform platform) {
     }
     SortByName(listing.Titles);
     Label1->setText(FromCp1252(MarkerCode(platform)));
-    // Nothing stays selected, as in a list built anew, even where only a row
-    // or two change.
-    ListView1->selectionModel()->clear();
     ListModel->SetTitles(std::move(listing.Titles));
-    ListView1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
 }
 
 void TForm1::ShowChange(const TTitleChange& change) {

@@ -94,7 +94,9 @@ class TForm1 : public QMainWindow {
     void SetMediaPlayer(std::unique_ptr<TMediaPlayback> player);
     TMediaPlayback& MediaPlayer1();
 
-    // Rebuilds the list from the platform's file and sets the marker.
+    // Shows the platform's file in the list, in name order, nothing
+    // selected, and sets the marker. Reads the file unless the list already
+    // shows it as it is.
     void LoadPlatformList(TPlatform platform);
     // Writes the platform's count label and the number of rows to panel 0.
     void ShowTitleCount(TPlatform platform);
@@ -176,6 +178,8 @@ class TForm1 : public QMainWindow {
     QToolButton* AddToolButton(QToolBar* toolbar, const struct TToolbarButton& entry);
 
     void DeleteSelectedTitle();
+    bool ListShowsFileAsItIs(TPlatform platform) const;
+    void ReadPlatformList(TPlatform platform);
     void UpdateUndoItem();
 
     // Closing scrambles the data files; failures stay silent, as at start.

@@ -184,6 +184,44 @@ class TestMainWindow : public QObject {
         QCOMPARE(form.SelectedTitleName(), std::nullopt);
     }
 
+    // Pressing the shown platform's button again shows the file as it is
+    // now, in name order with nothing selected, whoever changed it and
+    // however.
+    void samePlatformAgainShowsTheFileNow_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("none") << "none" << QStringList{"Aventura", "Carreras"};
+        QTest::newRow("sorted by a header") << "sort" << QStringList{"Aventura", "Carreras"};
+        QTest::newRow("replaced by another program")
+            << "replace" << QStringList{"Aventura", "Carreras", "Zeta"};
+        QTest::newRow("written in place") << "in place" << QStringList{"Aventura"};
+        QTest::newRow("made unreadable") << "unreadable" << QStringList{};
+    }
+
+    void samePlatformAgainShowsTheFileNow() {
+        QFETCH(QString, change);
+        TDataDirectory data;
+        data.Write("Psx.dat", data.PlatformFile({Title("Carreras"), Title("Aventura")}));
+        TForm1 form;
+        form.OutlookBtn1Click();
+        form.SelectRow(0);
+        if (change == u"sort") {
+            form.ListView1->sortByColumn(0, Qt::DescendingOrder);
+        } else if (change == u"replace") {
+            TDataFolder().File(TPlatform::plPlayStation).WriteTitle(Title("Zeta"));
+        } else if (change == u"in place") {
+            data.Write("Psx.dat", data.PlatformFile({Title("Aventura")}));
+        } else if (change == u"unreadable") {
+            data.Write("Psx.dat", std::string("\0\1junk", 6));
+        }
+
+        form.OutlookBtn1Click();
+
+        QTEST(ShownNames(form), "shown");
+        QCOMPARE(form.SelectedTitleName(), std::nullopt);
+        QCOMPARE(dialogs_.Shown.size(), std::size_t(change == u"unreadable" ? 1 : 0));
+    }
+
     void nothingShownAtStart() {
         TDataDirectory data;
         TForm1 form;
