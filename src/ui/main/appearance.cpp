@@ -83,3 +83,15 @@ void ColourCell(const TListAppearance& options, int row, int field, const QStrin
         style.Text = QColor(255, 0, 0);
     }
 }
+
+void KeepChosenPartner(TCellStyle& style) {
+    if (!style.Text.isValid() && !style.Background.isValid()) {
+        return;
+    }
+    if (!style.Text.isValid()) {
+        style.Text = Qt::black;
+    }
+    if (!style.Background.isValid()) {
+        style.Background = Qt::white;
+    }
+}

@@ -73,3 +73,9 @@ struct TCellStyle {
 // "80" in red in the minutes column) win over the options.
 void ColourCell(const TListAppearance& options, int row, int field, const QString& text,
                 TCellStyle& style);
+
+// The options and the fixed rules were chosen against black text on white: a
+// style given one colour takes that partner for the other, so that a dark
+// desktop palette cannot hide it (light text on the yellow of "Si"). A style
+// with neither colour is left to the desktop's.
+void KeepChosenPartner(TCellStyle& style);

@@ -13,16 +13,10 @@ TCellStyle CellStyle(const QStyleOptionViewItem& option, const QModelIndex& inde
     const QPalette& palette = option.palette;
     TCellStyle style{option.font.bold(), QColor(), QColor()};
     ColourCell(ListAppearance(), index.row(), index.column() - 1, option.text, style);
-    // The options and the fixed rules were made for black text on white: a
-    // colour they give a cell keeps that partner, so that a dark desktop
-    // palette cannot hide it (light text on the yellow of "Si").
-    const bool coloured = style.Text.isValid() || style.Background.isValid();
-    if (!style.Text.isValid()) {
-        style.Text = coloured ? QColor(Qt::black) : palette.color(QPalette::Active, QPalette::Text);
-    }
-    if (!style.Background.isValid()) {
-        style.Background =
-            coloured ? QColor(Qt::white) : palette.color(QPalette::Active, QPalette::Base);
+    KeepChosenPartner(style);
+    if (!style.Text.isValid()) {  // an uncoloured cell follows the desktop
+        style.Text = palette.color(QPalette::Active, QPalette::Text);
+        style.Background = palette.color(QPalette::Active, QPalette::Base);
     }
     if (option.state & QStyle::State_Selected) {
         style.Text = palette.color(QPalette::Active, QPalette::HighlightedText);

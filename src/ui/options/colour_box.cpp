@@ -21,12 +21,18 @@ void TColourBox::ShowColour(TColor colour) {
     // takes the highlight colour while the box has the keyboard focus.
     QString style = QStringLiteral("QLineEdit { border: 1px solid palette(mid); padding: 0px;");
     if (colour != clNone) {
-        const QString name = ToQColor(colour).name();
-        style += shows_ == TShows::Background ? QStringLiteral(" background-color: %1;").arg(name)
-                                              : QStringLiteral(" color: %1;").arg(name);
+        TCellStyle sample;
+        (shows_ == TShows::Background ? sample.Background : sample.Text) = ToQColor(colour);
+        // Shown as the list shows it, so that a dark desktop cannot hide it.
+        KeepChosenPartner(sample);
+        style += QStringLiteral(" color: %1; background-color: %2;")
+                     .arg(sample.Text.name(), sample.Background.name());
     }
     setStyleSheet(style +
                   QStringLiteral(" } QLineEdit:focus { border: 2px solid palette(highlight); }"));
+    // Replacing a style sheet gives the box the application's font instead of
+    // its window's.
+    setFont(parentWidget()->font());
 }
 
 void TColourBox::mousePressEvent(QMouseEvent* event) {

@@ -1,8 +1,10 @@
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -95,6 +97,10 @@ void CompareOptions(const A& actual, const A& expected) {
     QCOMPARE(actual.NameBold, expected.NameBold);
 }
 
+// A dark desktop palette.
+const QColor DarkBase(27, 30, 32);
+const QColor DarkText(252, 252, 252);
+
 QColor CentrePixel(QWidget& widget) {
     const QImage image = widget.grab().toImage();
     return image.pixelColor(image.width() / 2, image.height() / 2);
@@ -143,6 +149,8 @@ class TestOptionsDialog : public QObject {
     void flagsFollowTheirBoxesHoweverTheyChange();
     void oneColourDialogOpensOnItsLastAnswer();
     void cancelChangesNothing();
+    void samplesStayReadableOnADarkDesktop_data();
+    void samplesStayReadableOnADarkDesktop();
     void colourBoxAnswersTheKeyboard_data();
     void colourBoxAnswersTheKeyboard();
     void aboutGroupHasNineLines();
@@ -212,6 +220,7 @@ void TestOptionsDialog::eachRowWritesItsOwnOptions() {
     CompareOptions(ListAppearance(), expected);
     QVERIFY(check.isChecked());
     QCOMPARE(box.ShownColour(), TColor(0xE68C14));
+    QCOMPARE(box.font(), form.font());
     if (c.BoxShows == Shows::Background) {
         QCOMPARE(CentrePixel(box), picked);
     } else {
@@ -317,6 +326,54 @@ void TestOptionsDialog::cancelChangesNothing() {
     CompareOptions(ListAppearance(), expected);
     QVERIFY(!form.CheckBox9->isChecked());
     QCOMPARE(form.Edit3->ShownColour(), clNone);
+}
+
+// The colours were chosen against black on white, and the boxes show them as
+// the list does: on a dark desktop a picked text colour keeps its white
+// ground, a box with no colour follows the desktop.
+void TestOptionsDialog::samplesStayReadableOnADarkDesktop_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QColor>("picked");
+    QTest::addColumn<QColor>("ground");
+    QTest::addColumn<QColor>("sample");
+    const int nameBack = 0;
+    const int nameText = 6;
+    const QColor none;
+    QTest::newRow("black text") << nameText << QColor(Qt::black) << QColor(Qt::white)
+                                << QColor(Qt::black);
+    QTest::newRow("dark blue text")
+        << nameText << QColor(0, 0, 128) << QColor(Qt::white) << QColor(0, 0, 128);
+    QTest::newRow("no text colour") << nameText << none << DarkBase << DarkText;
+    QTest::newRow("yellow background")
+        << nameBack << QColor(Qt::yellow) << QColor(Qt::yellow) << none;
+    QTest::newRow("no background") << nameBack << none << DarkBase << none;
+}
+
+void TestOptionsDialog::samplesStayReadableOnADarkDesktop() {
+    QFETCH(int, row);
+    QFETCH(QColor, picked);
+    QFETCH(QColor, ground);
+    QFETCH(QColor, sample);
+    const QPalette desktop = QApplication::palette();
+    QPalette dark = desktop;
+    dark.setColor(QPalette::Base, DarkBase);
+    dark.setColor(QPalette::Text, DarkText);
+    QApplication::setPalette(dark);
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(desktop); });
+    TForm7 form;
+    form.show();
+    TColourBox& box = *(form.*RowCases[row].Box);
+    if (picked.isValid()) {
+        dialogs_.Answers = {picked};
+        QTest::mouseClick(&box, Qt::LeftButton);
+    }
+
+    // Left of the sample word, inside the frame: the box's ground.
+    const QImage image = box.grab().toImage();
+    QCOMPARE(image.pixelColor(3, image.height() / 2), ground);
+    if (sample.isValid()) {
+        QVERIFY2(ShowsPixelOf(box, sample), "the sample word is not in its colour");
+    }
 }
 
 void TestOptionsDialog::colourBoxAnswersTheKeyboard_data() {
