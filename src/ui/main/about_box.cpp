@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "ui/main/app_info.h"
@@ -104,6 +105,10 @@ std::unique_ptr<QDialog> CreateAboutBox(QWidget* parent) {
     layout->addLayout(body);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, owner);
+    // The style's own close mark is black whatever the palette, lost on a
+    // dark desktop; the program's picture reads on both, as in its other
+    // windows.
+    buttons->button(QDialogButtonBox::Close)->setIcon(ProgramPicture(QStringLiteral("close")));
     buttons->setContentsMargins(12, 0, 12, 0);
     QObject::connect(buttons, &QDialogButtonBox::rejected, owner, &QDialog::reject);
     layout->addWidget(buttons);

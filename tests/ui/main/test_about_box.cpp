@@ -102,6 +102,8 @@ class TestAboutBox : public QObject {
 
         const QList<QAbstractButton*> buttons = box->findChild<QDialogButtonBox*>()->buttons();
         QCOMPARE(buttons.size(), 1);
+        // Not the style's black mark, which a dark palette hides.
+        QVERIFY(!buttons.front()->icon().pixmap(16).toImage().allGray());
         box->show();
         QVERIFY(QTest::qWaitForWindowExposed(box.get()));
         buttons.front()->click();
