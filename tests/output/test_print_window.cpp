@@ -6,6 +6,7 @@
 #include <QPageRanges>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -35,6 +36,8 @@ class TPdfPrinterDialog : public TScriptedDialogs {
   public:
     QString OutputFile;
     QString OfferedFile;  // the PDF file name the dialog was opened with
+    QPrinter::OutputFormat OfferedFormat = QPrinter::NativeFormat;
+    QString OfferedPrinter;
     QString JobName;
     bool Confirm = true;
     QPageRanges Pages;  // as chosen in the dialog; none named prints all
@@ -43,6 +46,8 @@ class TPdfPrinterDialog : public TScriptedDialogs {
     bool SetUpPrinter(QWidget*, QPrinter& printer) override {
         ++PrinterDialogsShown;
         OfferedFile = printer.outputFileName();
+        OfferedFormat = printer.outputFormat();
+        OfferedPrinter = printer.printerName();
         JobName = printer.docName();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(OutputFile);
@@ -294,6 +299,13 @@ void TestPrintWindow::titleOfTheShownPlatform() {
     QCOMPARE(offered.fileName(), QStringLiteral("Discotario - ") + title + QStringLiteral(".pdf"));
     QVERIFY(offered.isAbsolute() && offered.dir().exists());
     QCOMPARE(dialogs_.JobName, PrintJobName());
+    // The name waits for "print to file": the system's printer stays the
+    // first choice, and choosing it prints there, not to the file. Without
+    // any printer only the file can be offered.
+    const QPrinterInfo system = QPrinterInfo::defaultPrinter();
+    QCOMPARE(dialogs_.OfferedPrinter, system.printerName());
+    QCOMPARE(dialogs_.OfferedFormat,
+             system.isNull() ? QPrinter::PdfFormat : QPrinter::NativeFormat);
 }
 
 void TestPrintWindow::cancellingPrintsNothing() {
