@@ -182,8 +182,8 @@ TTitleChange TPlatformFile::ReplaceTitle(std::string_view oldName, const TTitleR
     return change;
 }
 
-void TPlatformFile::TakeBack(const TTitleChange& change) {
-    folder_.Rewrite(platform_, [&](TProfileText& text) {
+TVersionChange TPlatformFile::TakeBack(const TTitleChange& change) {
+    return folder_.Rewrite(platform_, [&](TProfileText& text) {
         for (const TTitleStep& step : change.Steps) {
             if (!SameTitle(FindListedTitle(text.Original(), step.Name), step.After)) {
                 throw TUndoConflictError(step.Name);

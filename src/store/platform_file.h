@@ -77,8 +77,9 @@ class TPlatformFile {
     // fields, in one atomic replacement, once each is found as the change
     // left it (letter case of the name aside). Throws TUndoConflictError,
     // naming the first title that is not, and writes nothing then; throws
-    // TWriteError and TFolderBusyError.
-    void TakeBack(const TTitleChange& change);
+    // TWriteError and TFolderBusyError. Returns the file's versions before
+    // and after.
+    TVersionChange TakeBack(const TTitleChange& change);
 
     // How many titles ImportTitles added, and how many it put in place of
     // titles of the same name.

@@ -36,17 +36,18 @@ const TTitleChange* TUndoHistory::Next() const {
     return changes_.empty() ? nullptr : &changes_.back();
 }
 
-TTitleChange TUndoHistory::Undo(const TDataFolder& folder) {
+TUndone TUndoHistory::Undo(const TDataFolder& folder) {
     if (changes_.empty()) {
         throw TInputError("Nothing to undo");
     }
+    TVersionChange versions;
     try {
-        folder.File(changes_.back().Platform).TakeBack(changes_.back());
+        versions = folder.File(changes_.back().Platform).TakeBack(changes_.back());
     } catch (const TUndoConflictError&) {
         changes_.pop_back();
         throw;
     }
-    TTitleChange undone = std::move(changes_.back());
+    TUndone undone{std::move(changes_.back()), versions};
     changes_.pop_back();
     return undone;
 }

@@ -48,6 +48,12 @@ class TUndoConflictError : public TStoreError {
     std::string name_;
 };
 
+// A change taken back, and the file's versions before and after that.
+struct TUndone {
+    TTitleChange Change;
+    TVersionChange Versions;
+};
+
 // The changes of this run that can still be taken back, newest last. Kept in
 // memory only.
 class TUndoHistory {
@@ -62,10 +68,10 @@ class TUndoHistory {
 
     // Takes the newest change back: once every title it touched is found as
     // the change left it, those titles become what they were before, all six
-    // fields, in one atomic replacement of the file. Returns the change.
-    // Throws TUndoConflictError, and the change is forgotten since it can
-    // never be taken back; TWriteError and TFolderBusyError keep it.
-    TTitleChange Undo(const TDataFolder& folder);
+    // fields, in one atomic replacement of the file. Throws
+    // TUndoConflictError, and the change is forgotten since it can never be
+    // taken back; TWriteError and TFolderBusyError keep it.
+    TUndone Undo(const TDataFolder& folder);
 
   private:
     std::deque<TTitleChange> changes_;

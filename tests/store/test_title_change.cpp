@@ -109,7 +109,7 @@ class TitleChangeTest : public QObject {
         QCOMPARE(QString::fromStdString(history.Next()->Title), title);
         QCOMPARE(history.Next()->Platform, Platform);
 
-        const TTitleChange undone = history.Undo(Folder());
+        const TTitleChange undone = history.Undo(Folder()).Change;
         QCOMPARE(Titles(), before);
         QCOMPARE(QString::fromStdString(undone.RestoredTitle().value_or("")), restored);
         QCOMPARE(history.Next(), nullptr);
@@ -158,7 +158,7 @@ class TitleChangeTest : public QObject {
         history.Record(File().DeleteTitle("Nadie"));  // changed nothing: not kept
         QCOMPARE(QString::fromStdString(history.Next()->Title), QStringLiteral("Beta"));
         for (const char* title : {"Beta", "Nuevo", "ZETA"}) {
-            QCOMPARE(QString::fromStdString(history.Undo(Folder()).Title), QString(title));
+            QCOMPARE(QString::fromStdString(history.Undo(Folder()).Change.Title), QString(title));
         }
         QCOMPARE(Titles(), before);
         QCOMPARE(history.Next(), nullptr);

@@ -332,33 +332,34 @@ void TForm1::ReadPlatformList(TPlatform platform) {
     ListModel->SetTitles(std::move(listing.Titles));
 }
 
-void TForm1::ShowChange(const TTitleChange& change) {
+void TForm1::ShowChange(TPlatform platform, const std::vector<TTitleStep>& steps,
+                        const TVersionChange& versions) {
     // Reading every title again and sorting them takes most of a change's
     // time in a large catalogue; the rows of the titles the change left alone
     // are those a full read would give as long as nobody else changed the
     // file, and the rows are in name order.
-    const bool listIsCurrent = ShownPlatform() == change.Platform &&
-                               listVersion_ == change.Versions.Before && ListModel->InNameOrder();
+    const bool listIsCurrent =
+        ShownPlatform() == platform && listVersion_ == versions.Before && ListModel->InNameOrder();
     std::vector<std::string_view> touched;
-    for (const TTitleStep& step : change.Steps) {
+    for (const TTitleStep& step : steps) {
         touched.push_back(step.Name);
     }
     std::optional<TPlatformFile::TListing> listed;
     if (listIsCurrent) {
         try {
-            listed = PlatformFile(change.Platform).ReadListing(touched, MissingAttributeText);
+            listed = PlatformFile(platform).ReadListing(touched, MissingAttributeText);
         } catch (const TReadError&) {
             // The full reload below says why.
         }
     }
-    if (!listed || listed->Version != change.Versions.After) {
-        ShowPlatform(change.Platform);
+    if (!listed || listed->Version != versions.After) {
+        ShowPlatform(platform);
         return;
     }
     ListView1->selectionModel()->clear();
     ListModel->ReplaceNamed(touched, std::move(listed->Titles));
     listVersion_ = listed->Version;
-    ShowTitleCount(change.Platform);
+    ShowTitleCount(platform);
 }
 
 void TForm1::ShowTitleCount(TPlatform platform) {
@@ -569,7 +570,7 @@ void TForm1::DeleteSelectedTitle() {
 }
 
 void TForm1::ChangeMade(TTitleChange change) {
-    ShowChange(change);
+    ShowChange(change.Platform, change.Steps, change.Versions);
     UndoHistory.Record(std::move(change));
     UpdateUndoItem();
 }
@@ -594,7 +595,7 @@ void TForm1::Deshacer1Click() {
         return;
     }
     WaitForDataFiles();
-    std::optional<TTitleChange> undone;
+    std::optional<TUndone> undone;
     try {
         undone = UndoHistory.Undo(DataFolder);
     } catch (const TUndoConflictError& error) {
@@ -611,9 +612,8 @@ void TForm1::Deshacer1Click() {
     if (!undone) {
         return;
     }
-    ShowPlatform(undone->Platform);
-    ListView1->clearSelection();
-    if (const std::optional<std::string> restored = undone->RestoredTitle()) {
+    ShowChange(undone->Change.Platform, undone->Change.Steps, undone->Versions);
+    if (const std::optional<std::string> restored = undone->Change.RestoredTitle()) {
         for (int row = 0; row < ListModel->rowCount(); ++row) {
             if (Cp1252EqualsIgnoreCase(ListModel->Record(row).Name, *restored)) {
                 SelectRow(row);

@@ -102,10 +102,12 @@ class TForm1 : public QMainWindow {
     void ShowTitleCount(TPlatform platform);
     // Both of the above: the list and its count after a change of the file.
     void ShowPlatform(TPlatform platform);
-    // What ShowPlatform(change.Platform) would show after `change`; when the
-    // list shows the file as the change found it, only the rows of the
-    // titles it touched are read again.
-    void ShowChange(const TTitleChange& change);
+    // What ShowPlatform(platform) shows after a change of the titles of
+    // `steps` that turned the file's version `versions.Before` into
+    // `versions.After`; when the list shows the file as the change found it,
+    // only the rows of those titles are read again.
+    void ShowChange(TPlatform platform, const std::vector<TTitleStep>& steps,
+                    const TVersionChange& versions);
 
     // The platform the marker names, if any.
     std::optional<TPlatform> ShownPlatform() const;

@@ -147,17 +147,29 @@ class TestEntryDialog : public QObject {
         QVERIFY(form2_->isVisible());
     }
 
-    // Every row of the main list as its six cell texts.
-    QList<QStringList> Rows() const {
+    // Every row of a list as its six cell texts.
+    static QList<QStringList> RowsOf(const TTitleListModel& list) {
         QList<QStringList> rows;
-        for (int row = 0; row < form1_->ListModel->rowCount(); ++row) {
+        for (int row = 0; row < list.rowCount(); ++row) {
             QStringList cells;
             for (int field = -1; field < 5; ++field) {
-                cells << form1_->ListModel->CellText(row, field);
+                cells << list.CellText(row, field);
             }
             rows << cells;
         }
         return rows;
+    }
+
+    QList<QStringList> Rows() const { return RowsOf(*form1_->ListModel); }
+
+    // The rows a list built afresh from the file shows.
+    static QList<QStringList> RowsReadAfresh(TPlatform platform) {
+        std::vector<TTitleRecord> titles =
+            TDataFolder().File(platform).ReadAllTitles("No encontrado!");
+        SortByName(titles);
+        TTitleListModel list;
+        list.SetTitles(std::move(titles));
+        return RowsOf(list);
     }
 
     QString Marker() const { return form1_->Label1->text(); }
@@ -744,51 +756,65 @@ class TestEntryDialog : public QObject {
         QTest::addColumn<QString>("name");    // typed into the name field
         QTest::addColumn<bool>("otherProgramFirst");
         QTest::addColumn<bool>("sortedByHeader");
+        QTest::addColumn<bool>("takenBack");  // by "Deshacer" afterwards
         QTest::newRow("delete") << "delete"
                                 << "Beta"
-                                << "" << false << false;
+                                << "" << false << false << false;
         QTest::newRow("delete a title listed twice") << "delete"
                                                      << "Doble"
-                                                     << "" << false << false;
+                                                     << "" << false << false << false;
         QTest::newRow("delete a title without section") << "delete"
                                                         << "Suelto"
-                                                        << "" << false << false;
+                                                        << "" << false << false << false;
         QTest::newRow("new") << "new"
                              << ""
-                             << "Delta" << false << false;
+                             << "Delta" << false << false << false;
         QTest::newRow("new, first in the order") << "new"
                                                  << ""
-                                                 << "Aaa" << false << false;
+                                                 << "Aaa" << false << false << false;
         QTest::newRow("new over a title in other letters") << "new"
                                                            << ""
-                                                           << "bEtA" << false << false;
+                                                           << "bEtA" << false << false << false;
         QTest::newRow("edit") << "edit"
                               << "Gamma"
-                              << "Gamma" << false << false;
+                              << "Gamma" << false << false << false;
         QTest::newRow("rename") << "edit"
                                 << "Gamma"
-                                << "Alfa 2" << false << false;
+                                << "Alfa 2" << false << false << false;
         QTest::newRow("rename, letter case only") << "edit"
                                                   << "Gamma"
-                                                  << "GAMMA" << false << false;
+                                                  << "GAMMA" << false << false << false;
         QTest::newRow("rename onto a title listed twice") << "edit"
                                                           << "Gamma"
-                                                          << "doble" << false << false;
+                                                          << "doble" << false << false << false;
         QTest::newRow("edit of a title without section") << "edit"
                                                          << "Suelto"
-                                                         << "Suelto" << false << false;
+                                                         << "Suelto" << false << false << false;
         QTest::newRow("delete after another program") << "delete"
                                                       << "Beta"
-                                                      << "" << true << false;
+                                                      << "" << true << false << false;
         QTest::newRow("edit after another program") << "edit"
                                                     << "Gamma"
-                                                    << "Gamma" << true << false;
+                                                    << "Gamma" << true << false << false;
         QTest::newRow("delete in header order") << "delete"
                                                 << "Beta"
-                                                << "" << false << true;
+                                                << "" << false << true << false;
         QTest::newRow("new in header order") << "new"
                                              << ""
-                                             << "Delta" << false << true;
+                                             << "Delta" << false << true << false;
+        QTest::newRow("delete taken back") << "delete"
+                                           << "Beta"
+                                           << "" << false << false << true;
+        QTest::newRow("new taken back") << "new"
+                                        << ""
+                                        << "Delta" << false << false << true;
+        QTest::newRow("rename taken back") << "edit"
+                                           << "Gamma"
+                                           << "Alfa 2" << false << false << true;
+        QTest::newRow("rename onto a title listed twice, taken back")
+            << "edit"
+            << "Gamma"
+            << "doble" << false << false << true;
     }
 
     void changeShowsWhatAFullReadShows() {
@@ -797,6 +823,7 @@ class TestEntryDialog : public QObject {
         QFETCH(QString, name);
         QFETCH(bool, otherProgramFirst);
         QFETCH(bool, sortedByHeader);
+        QFETCH(bool, takenBack);
         const TPlatform platform = TPlatform::plPlayStation;
         std::string bytes = TDataDirectory::PlatformFile(
             {FullTitle("Gamma"), FullTitle("Beta"), FullTitle("Doble"), FullTitle("Alfa")});
@@ -826,12 +853,11 @@ class TestEntryDialog : public QObject {
             ClickSave();
             VerifyClosedAfterSave();
         }
+        if (takenBack) {
+            form1_->Deshacer1->trigger();
+        }
 
-        const QList<QStringList> shown = Rows();
-        const QString count = Count();
-        ShowPlatform(platform);
-        QCOMPARE(shown, Rows());
-        QCOMPARE(count, Count());
+        VerifyShows(platform, RowsReadAfresh(platform));
         VerifyNoBox();
     }
 
