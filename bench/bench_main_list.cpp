@@ -136,6 +136,16 @@ void BenchAt(int titles, int runs) {
         },
         [&](int run) { form.SelectRow(SomeRow(form, run)); });
     Report(
+        runs, "take a delete back (Deshacer)",
+        [&](int) {
+            form.Deshacer1->trigger();
+            form.repaint();
+        },
+        [&](int run) {
+            form.SelectRow(SomeRow(form, run));
+            form.Borrartitulo1->trigger();
+        });
+    Report(
         runs, "save a new title through the dialog",
         [&](int) {
             entry.OutlookBtn1->click();
