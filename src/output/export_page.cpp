@@ -131,6 +131,10 @@ void WriteExportFile(const std::string& path, const std::vector<std::string>& li
         bytes += line;
         bytes += "\r\n";
     }
+    WriteOutputFile(path, bytes);
+}
+
+void WriteOutputFile(const std::string& path, std::string_view bytes) {
     if (!ReplaceFileAtomically(path, bytes)) {
         throw TCreateFileError(path);
     }

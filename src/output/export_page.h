@@ -34,3 +34,8 @@ std::vector<std::string> BuildExportPage(const TExportTexts& texts,
 // directory) with the lines, each followed by CR LF, in one atomic write.
 // Throws TCreateFileError(path) when the file cannot be written.
 void WriteExportFile(const std::string& path, const std::vector<std::string>& lines);
+
+// Replaces a file the person named (the export's page, a printed PDF) with
+// `bytes` in one atomic write: whole or not at all. Throws
+// TCreateFileError(path) when it cannot be written.
+void WriteOutputFile(const std::string& path, std::string_view bytes);

@@ -1,16 +1,21 @@
 #include "output/print_window.h"
 
+#include <QBuffer>
 #include <QCheckBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "output/export_page.h"
 #include "output/print_preview.h"
+#include "store/errors.h"
 #include "store/platform.h"
 #include "ui/main/dialogs.h"
 #include "ui/main/forms.h"
@@ -120,7 +125,7 @@ void TForm6::ApplyPrintSettings() {
     PrintSettings.Borders = CheckBox4->isChecked();
 }
 
-void TForm6::PrintList(QPrinter& printer) const {
+void TForm6::PrintList(QPagedPaintDevice& printer) const {
     PrintReport(printer, ShownTable(*Form1), PrintSettings, Form1->Now(), ListAppearance());
 }
 
@@ -137,9 +142,37 @@ void TForm6::OutlookBtn1Click() {
     if (Dialogs().SetUpPrinter(this, printer)) {
         // The report is laid out for portrait, whatever was picked meanwhile.
         printer.setPageOrientation(QPageLayout::Portrait);
-        PrintList(printer);
+        if (printer.outputFormat() == QPrinter::PdfFormat) {
+            PrintPdfFile(printer);
+        } else {
+            PrintList(printer);
+        }
     }
     close();
+}
+
+// Qt writes a PDF straight into its file and keeps a failed write to itself:
+// a full disk left an empty file and not a word. Made in memory, the PDF is
+// written as the export's page is, whole or not at all, and a failure shown.
+void TForm6::PrintPdfFile(const QPrinter& printer) {
+    QBuffer pdfBytes;
+    pdfBytes.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&pdfBytes);
+        pdf.setPageLayout(printer.pageLayout());
+        pdf.setResolution(printer.resolution());
+        pdf.setPageRanges(printer.pageRanges());
+        pdf.setTitle(printer.docName());
+        pdf.setCreator(printer.creator());
+        PrintList(pdf);
+    }
+    try {
+        WriteOutputFile(QFile::encodeName(printer.outputFileName()).toStdString(),
+                        std::string_view(pdfBytes.data().constData(),
+                                         static_cast<std::size_t>(pdfBytes.data().size())));
+    } catch (const TStoreError& error) {
+        ShowErrorMessage(this, error);
+    }
 }
 
 void TForm6::Button1Click() {

@@ -6,6 +6,7 @@
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
+class QPagedPaintDevice;
 class QPrinter;
 class QToolButton;
 
@@ -38,7 +39,8 @@ class TForm6 : public TCommandWindow {
 
     // The report of the shown list on `printer`, stamped with the main
     // window's time.
-    void PrintList(QPrinter& printer) const;
+    void PrintList(QPagedPaintDevice& printer) const;
+    void PrintPdfFile(const QPrinter& printer);
 
   public slots:
     void OutlookBtn1Click();  // print

@@ -18,6 +18,7 @@
 #include "output/print_preview.h"
 #include "output/print_window.h"
 #include "scripted_dialogs.h"
+#include "store/atomic_file.h"
 #include "store/data_folder.h"
 #include "store/platform_file.h"
 #include "ui/main/dialogs.h"
@@ -109,6 +110,8 @@ class TestPrintWindow : public QObject {
     void titleOfTheShownPlatform_data();
     void titleOfTheShownPlatform();
     void cancellingPrintsNothing();
+    void aPdfThatCannotBeWrittenIsReported_data();
+    void aPdfThatCannotBeWrittenIsReported();
     void emptyListOpensNothing();
     void previewShowsThePagesAndKeepsTheWindow();
 
@@ -317,6 +320,50 @@ void TestPrintWindow::cancellingPrintsNothing() {
 
     QCOMPARE(dialogs_.PrinterDialogsShown, 1);
     QVERIFY(!QFile::exists(dialogs_.OutputFile));
+    QVERIFY(!form6_->isVisible());
+    QVERIFY(form1_->isEnabled());
+}
+
+void TestPrintWindow::aPdfThatCannotBeWrittenIsReported_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("diskFull");
+
+    QTest::newRow("folder missing") << QStringLiteral("nowhere/list.pdf") << false;
+    QTest::newRow("disk full, an earlier PDF there") << QStringLiteral("list.pdf") << true;
+}
+
+// A PDF that cannot be written is said so, as an export that cannot be, and
+// an earlier file of that name stays whole.
+void TestPrintWindow::aPdfThatCannotBeWrittenIsReported() {
+    QFETCH(QString, file);
+    QFETCH(bool, diskFull);
+
+    const QByteArray earlier = "an earlier PDF";
+    dialogs_.OutputFile = QDir::current().filePath(file);
+    if (diskFull) {
+        QFile existing(dialogs_.OutputFile);
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.write(earlier);
+    }
+    WriteTitles(TPlatform::plDvd, 2);
+    form1_->OutlookBtn8Click();
+    OpenPrintWindow();
+    if (diskFull) {
+        FailNextReplaceAt(TReplaceStep::Write);
+    }
+    form6_->OutlookBtn1->click();
+    FailNextReplaceAt(std::nullopt);
+
+    QCOMPARE(dialogs_.Shown.size(), std::size_t(1));
+    QCOMPARE(dialogs_.Shown[0].Icon, QMessageBox::Critical);
+    QCOMPARE(dialogs_.Shown[0].Text,
+             QStringLiteral("Cannot create file %1.").arg(dialogs_.OutputFile));
+    QFile left(dialogs_.OutputFile);
+    QCOMPARE(left.exists(), diskFull);
+    if (diskFull) {
+        QVERIFY(left.open(QIODevice::ReadOnly));
+        QCOMPARE(left.readAll(), earlier);
+    }
     QVERIFY(!form6_->isVisible());
     QVERIFY(form1_->isEnabled());
 }
