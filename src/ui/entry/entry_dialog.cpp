@@ -210,7 +210,6 @@ TForm2::TForm2(QWidget* parent)
     for (std::size_t i = 1; i < std::size(tabOrder); ++i) {
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     }
-    ComboBox3->setFocus();
 
     connect(ComboBox3, &QComboBox::currentTextChanged, this, &TForm2::ComboBox3Change);
     connect(OutlookBtn1, &QToolButton::clicked, this, &TForm2::OutlookBtn1Click);
@@ -254,6 +253,7 @@ void TForm2::OpenForNew() {
     }
     Edit1->clear();
     Edit2->clear();
+    StartAtThePlatform();
     OpenOverMainWindow();
 }
 
@@ -276,7 +276,15 @@ void TForm2::OpenForEdit(TPlatform platform, const QString& name, const TTitleRe
     SetListText(ComboBox2, FromCp1252(record.ColourFormat));
     SetListText(ComboBox6, FromCp1252(record.Crack));
     SetListText(ComboBox5, FromCp1252(record.CdMinutes));
+    StartAtThePlatform();
     ShowOnTop();
+}
+
+// A shown-again window gives the focus back to whatever last had it: the
+// save button after a save from the keyboard, where typed keys go nowhere.
+// Every opening starts where the work does, at the platform list.
+void TForm2::StartAtThePlatform() {
+    ComboBox3->setFocus();
 }
 
 void TForm2::ComboBox3Change() {

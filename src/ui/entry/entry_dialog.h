@@ -54,6 +54,7 @@ class TForm2 : public TCommandWindow {
     std::array<QComboBox*, 5> Lists() const;
     std::optional<TPlatform> ChosenPlatform() const;
     void EnableAttributeLists(TPlatform platform);
+    void StartAtThePlatform();
     // The six texts of the record, in the order of TTitleRecord's fields.
     std::array<QString, 6> FieldTexts() const;
     void SaveTitle(TPlatform platform, const TTitleRecord& record);

@@ -419,6 +419,43 @@ class TestEntryDialog : public QObject {
         QVERIFY(!form1_->isEnabled());
     }
 
+    void everyOpeningStartsAtThePlatform_data() {
+        QTest::addColumn<bool>("savedFromTheKeyboard");
+        QTest::addColumn<bool>("reopenedForEdit");
+        QTest::newRow("saved with the save button's key, then Nuevo") << true << false;
+        QTest::newRow("left with Escape from the remarks, then Nuevo") << false << false;
+        QTest::newRow("saved with the save button's key, then an edit") << true << true;
+        QTest::newRow("left with Escape from the remarks, then an edit") << false << true;
+    }
+
+    // Whatever had the focus when the dialog last closed, the keys typed
+    // after opening it go to the platform list, first field of the work.
+    void everyOpeningStartsAtThePlatform() {
+        QFETCH(bool, savedFromTheKeyboard);
+        QFETCH(bool, reopenedForEdit);
+        ClickNew();
+        QVERIFY(QTest::qWaitForWindowActive(form2_));
+        QCOMPARE(QApplication::focusWidget(), form2_->ComboBox3);
+        Pick(form2_->ComboBox3, "DVD");
+        Type(form2_->Edit1, "Pelicula");
+        if (savedFromTheKeyboard) {
+            form2_->OutlookBtn1->setFocus();
+            QTest::keyClick(form2_->OutlookBtn1, Qt::Key_Space);
+        } else {
+            form2_->Edit2->setFocus();
+            QTest::keyClick(form2_->Edit2, Qt::Key_Escape);
+        }
+        QTRY_VERIFY(!form2_->isVisible());
+
+        if (reopenedForEdit) {
+            EditStoredTitle(TPlatform::plDvd, FullTitle("Pelicula"));
+        } else {
+            ClickNew();
+        }
+        QVERIFY(QTest::qWaitForWindowActive(form2_));
+        QCOMPARE(QApplication::focusWidget(), form2_->ComboBox3);
+    }
+
     void closingEnablesTheMainWindow_data() {
         QTest::addColumn<bool>("closeBox");
         QTest::newRow("close button") << false;
