@@ -1,7 +1,8 @@
 // Saves or removes one title in any data file's text, with the edits the
 // store makes, and checks what the index then reads: every other title as
 // before, in its place; the saved title listed with its fields, the removed
-// one gone; the file still readable as data.
+// one gone, and read back alone as a full read gives it; the file still
+// readable as data.
 //
 // Input: a first line "W<name>" (save) or "D<name>" (remove); for a save,
 // five more lines give the discs, minutes, crack, colour format and remarks.
@@ -35,12 +36,14 @@ bool SameTitle(std::string_view name, std::string_view other) {
     return Cp1252EqualsIgnoreCase(TrimBlanks(name), TrimBlanks(other));
 }
 
-// Every title the file lists but `name`, as read, in file order.
-std::vector<TTitleRecord> OtherTitles(const std::string& bytes, std::string_view name) {
+// Every title the file lists as `name`, or every other one, as a full read
+// gives them, in file order.
+std::vector<TTitleRecord> TitlesListed(const std::string& bytes, std::string_view name,
+                                       bool named) {
     const TProfileIndex index(bytes);
     std::vector<TTitleRecord> titles;
     for (const auto listed : index.Keys(ListSection)) {
-        if (!SameTitle(listed, name)) {
+        if (SameTitle(listed, name) == named) {
             titles.push_back(index.Title(listed, "?"));
         }
     }
@@ -114,8 +117,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::string after = text.Bytes();
-    Require(OtherTitles(after, record.Name) == OtherTitles(before.Plain, record.Name),
-            "another title changed, moved or was lost");
+    Require(
+        TitlesListed(after, record.Name, false) == TitlesListed(before.Plain, record.Name, false),
+        "another title changed, moved or was lost");
+    // What the main list reads back after a change instead of the whole file.
+    const std::string_view name = record.Name;
+    Require(FindListedTitles(after, {&name, 1}, "?") == TitlesListed(after, name, true),
+            "reading the changed title back differs from a full read");
     Require(Lists(after, record.Name) == save,
             save ? "the saved title is not listed" : "the removed title is still listed");
     Require(!save || SavedAsWritten(after, record), "the saved title reads otherwise");
