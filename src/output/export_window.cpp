@@ -82,6 +82,10 @@ TForm4::TForm4(QWidget* parent) : TCommandWindow(parent) {
 
 void TForm4::OpenForExport() {
     Edit1->clear();
+    // Shown again, the window would give the focus back to whatever last had
+    // it: the Exportar button after an export from the keyboard, where typed
+    // keys go nowhere. The selector comes first and tells the kept platform.
+    ComboBox1->setFocus();
     OpenOverMainWindow();
 }
 

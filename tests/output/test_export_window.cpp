@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -52,6 +53,8 @@ class TestExportWindow : public QObject {
     void selectorOffersTheSixPlatformsSorted();
     void openingAndClosing_data();
     void openingAndClosing();
+    void everyOpeningStartsAtTheSelector_data();
+    void everyOpeningStartsAtTheSelector();
     void refusals_data();
     void refusals();
     void exportsTheReloadedList_data();
@@ -121,6 +124,37 @@ void TestExportWindow::openingAndClosing() {
     }
     QVERIFY(!form4_->isVisible());
     QVERIFY(form1_->isEnabled());
+}
+
+void TestExportWindow::everyOpeningStartsAtTheSelector_data() {
+    QTest::addColumn<bool>("exportedFromTheKeyboard");
+    QTest::newRow("exported with the Exportar button's key") << true;
+    QTest::newRow("left with Escape from the file name") << false;
+}
+
+// Whatever had the focus when the window last closed, the keys typed after
+// opening it go to the selector, which tells the platform it kept.
+void TestExportWindow::everyOpeningStartsAtTheSelector() {
+    QFETCH(bool, exportedFromTheKeyboard);
+    form1_->show();
+    form4_->OpenForExport();
+    QVERIFY(QTest::qWaitForWindowActive(form4_));
+    QCOMPARE(QApplication::focusWidget(), form4_->ComboBox1);
+    ChoosePlatform(QStringLiteral("Musica"));
+    form4_->Edit1->setText(QStringLiteral("lista.htm"));
+    QWidget* left = exportedFromTheKeyboard ? static_cast<QWidget*>(form4_->OutlookBtn2)
+                                            : static_cast<QWidget*>(form4_->Edit1);
+    left->setFocus();
+    if (exportedFromTheKeyboard) {
+        QTest::keyClick(left, Qt::Key_Space);
+        QCOMPARE(dialogs_.Shown.size(), std::size_t(1));
+    }
+    QTest::keyClick(left, Qt::Key_Escape);
+    QTRY_VERIFY(!form4_->isVisible());
+
+    form4_->OpenForExport();
+    QVERIFY(QTest::qWaitForWindowActive(form4_));
+    QCOMPARE(QApplication::focusWidget(), form4_->ComboBox1);
 }
 
 void TestExportWindow::refusals_data() {
