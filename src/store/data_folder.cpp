@@ -187,7 +187,7 @@ TDataFileOutcome TDataFolder::ChangeDataFile(TPlatform platform, const TDataFile
             outcome.Changed = true;
         }
     } catch (const TReadError& error) {
-        outcome.State = TDataFileState::NotData;
+        outcome.State = TDataFileState::Unreadable;
         outcome.Failure = error.what();
     }
     return outcome;

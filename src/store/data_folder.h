@@ -14,13 +14,15 @@
 class TPlatformFile;
 class TProfileText;
 
-// What a data file holds, found from its bytes before any use.
+// What a data file holds, found from its bytes before any use, or that it
+// could not be read at all.
 enum class TDataFileState {
     Missing,         // no file: an empty catalogue
     Plain,           // Windows-1252 text, as the program leaves it while open
     Scrambled,       // scrambled with our key, as the program leaves it when closed
     ScrambledTwice,  // scrambled more than once by older versions; ours to restore
     NotData,         // anything else: another key, damage, not a catalogue at all
+    Unreadable,      // there, but the system will not read it: no permission, a folder
 };
 
 // A data file's bytes with our scrambling taken off, and what they were.

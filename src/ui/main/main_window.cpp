@@ -419,28 +419,45 @@ TPlatformFile TForm1::PlatformFile(TPlatform platform) {
 
 // Saying nothing here would lead straight to a save that replaces the file;
 // a plain file left plain by a crash is normal and says nothing.
+// A file the system will not open (no permission, a folder in its place) is
+// told apart from one of another key: the person has a different thing to
+// put right.
 void TForm1::WarnUnreadableDataFiles() {
     WaitForDataFiles();
-    QStringList names;
+    QStringList foreign;
+    QStringList unopenable;
     for (const TDataFileOutcome& outcome : startOutcomes_) {
-        if (outcome.State == TDataFileState::NotData &&
+        const bool notData = outcome.State == TDataFileState::NotData;
+        if ((notData || outcome.State == TDataFileState::Unreadable) &&
             reportedUnreadable_.insert(outcome.Platform).second) {
-            names << FromCp1252(DataFileName(outcome.Platform));
+            (notData ? foreign : unopenable) << FromCp1252(DataFileName(outcome.Platform));
         }
     }
-    if (names.isEmpty()) {
+    if (foreign.isEmpty() && unopenable.isEmpty()) {
         return;
     }
-    const QString files = QLocale(QLocale::Spanish).createSeparatedList(names);
-    const QString text =
-        names.size() == 1 ? QStringLiteral(
-                                "No se ha podido leer %1: parece cifrado con otra clave o dañado. "
-                                "Sus títulos no se muestran y el fichero no se modificará.")
-                          : QStringLiteral(
-                                "No se han podido leer %1: parecen cifrados con otra clave o "
-                                "dañados. Sus títulos no se muestran y los ficheros no se "
-                                "modificarán.");
-    Dialogs().Message(this, QMessageBox::Warning, ApplicationTitle(), text.arg(files),
+    QStringList sentences;
+    // A sentence about `names`, worded for one file or for several.
+    const auto tell = [&sentences](const QStringList& names, const QString& one,
+                                   const QString& several) {
+        if (!names.isEmpty()) {
+            sentences << (names.size() == 1 ? one : several)
+                             .arg(QLocale(QLocale::Spanish).createSeparatedList(names));
+        }
+    };
+    tell(foreign,
+         QStringLiteral("No se ha podido leer %1: parece cifrado con otra clave o dañado."),
+         QStringLiteral("No se han podido leer %1: parecen cifrados con otra clave o dañados."));
+    tell(unopenable,
+         QStringLiteral("No se ha podido abrir %1: el sistema no deja leerlo (sus permisos, o no "
+                        "es un fichero)."),
+         QStringLiteral("No se han podido abrir %1: el sistema no deja leerlos (sus permisos, o "
+                        "no son ficheros)."));
+    sentences << (foreign.size() + unopenable.size() == 1
+                      ? QStringLiteral("Sus títulos no se muestran y el fichero no se modificará.")
+                      : QStringLiteral("Sus títulos no se muestran y los ficheros no se "
+                                       "modificarán."));
+    Dialogs().Message(this, QMessageBox::Warning, ApplicationTitle(), sentences.join(u' '),
                       QMessageBox::Ok);
 }
 

@@ -494,6 +494,60 @@ class TestMainWindow : public QObject {
         QCOMPARE(DataFiles(), expected);
     }
 
+    void startNamesUnreadableFiles_data() {
+        QTest::addColumn<QStringList>("foreign");     // scrambled with another key
+        QTest::addColumn<QStringList>("unopenable");  // the system will not read them
+        QTest::addColumn<QString>("warning");
+
+        const QString keep = QStringLiteral(
+            " Sus títulos no se muestran y el fichero no se "
+            "modificará.");
+        const QString keepAll = QStringLiteral(
+            " Sus títulos no se muestran y los ficheros no "
+            "se modificarán.");
+        QTest::newRow("another key") << QStringList{"Psx.dat"} << QStringList{}
+                                     << "No se ha podido leer Psx.dat: parece cifrado con otra "
+                                        "clave o dañado." +
+                                            keep;
+        QTest::newRow("a folder in its place")
+            << QStringList{} << QStringList{"Psx.dat"}
+            << "No se ha podido abrir Psx.dat: el sistema no deja leerlo (sus permisos, o no es "
+               "un fichero)." +
+                   keep;
+        QTest::newRow("two of each")
+            << QStringList{"Dvd.dat", "Psx.dat"} << QStringList{"Pc.dat", "Dreamc.dat"}
+            << "No se han podido leer Psx.dat y Dvd.dat: parecen cifrados con otra clave o "
+               "dañados. No se han podido abrir Pc.dat y Dreamc.dat: el sistema no deja leerlos "
+               "(sus permisos, o no son ficheros)." +
+                   keepAll;
+    }
+
+    // A file the system will not open is no foreign file: the start says
+    // which is which, once, and the list shows it empty without a second box.
+    void startNamesUnreadableFiles() {
+        QFETCH(QStringList, foreign);
+        QFETCH(QStringList, unopenable);
+        QFETCH(QString, warning);
+        TDataDirectory data;
+        TCryptFile otherKey;
+        otherKey.SetIntKey(12345678);
+        for (const QString& name : foreign) {
+            data.Write(name, otherKey.ScrambleBytes(TDataDirectory::PlatformFile({Title("A")})));
+        }
+        for (const QString& name : unopenable) {
+            QVERIFY(QDir().mkdir(name));
+        }
+        TForm1 form;
+
+        form.FormCreate();
+        QTRY_COMPARE(dialogs_.Shown.size(), std::size_t(1));
+        QCOMPARE(dialogs_.Shown[0].Icon, QMessageBox::Warning);
+        QCOMPARE(dialogs_.Shown[0].Text, warning);
+        form.LoadPlatformList(TPlatform::plPlayStation);
+        QCOMPARE(ShownNames(form), QStringList{});
+        QCOMPARE(dialogs_.Shown.size(), std::size_t(1));
+    }
+
     // Before the files are unscrambled the start keeps them as they lay at
     // rest; where no copy can be made it starts all the same, silently.
     void startKeepsTheDaysCopy_data() {
