@@ -58,14 +58,20 @@ void AddLabel(QGroupBox* box, const QString& text, QWidget* field, int left,
 }
 
 // A stored value is one line of its file, so a one-line field keeps only the
-// first line of a pasted text, as one-line fields on Windows do.
-QString FirstLine(const QString& text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r' || text[i] == u'\n') {
-            return text.left(i);
+// first line of a pasted text, as one-line fields on Windows do. Other
+// control characters but TAB, which no data file holds and which show as
+// nothing, are left out of it.
+QString StorableLine(const QString& text) {
+    QString line;
+    for (const QChar character : text) {
+        if (character == u'\r' || character == u'\n') {
+            break;
+        }
+        if (character.unicode() >= 0x20 || character == u'\t') {
+            line += character;
         }
     }
-    return text;
+    return line;
 }
 
 QComboBox* NewList(QGroupBox* box, const QStringList& items, const QString& hint) {
@@ -76,7 +82,7 @@ QComboBox* NewList(QGroupBox* box, const QStringList& items, const QString& hint
     // Followed through the list's own signal: its text field is made anew
     // whenever the list turns editable.
     QObject::connect(list, &QComboBox::editTextChanged, list, [list](const QString& text) {
-        if (const QString line = FirstLine(text); line != text) {
+        if (const QString line = StorableLine(text); line != text) {
             list->setEditText(line);
         }
     });
@@ -91,7 +97,7 @@ QLineEdit* NewEdit(QGroupBox* box, const QString& hint) {
     UseFieldType(edit);
     edit->setToolTip(hint);
     QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& text) {
-        if (const QString line = FirstLine(text); line != text) {
+        if (const QString line = StorableLine(text); line != text) {
             edit->setText(line);
         }
     });

@@ -965,20 +965,40 @@ class TestEntryDialog : public QObject {
 
     // Pasting a text of several lines keeps its first line, in plain fields
     // and in editable lists alike, so the title still saves.
-    void pastedLinesKeepTheFirst() {
+    void pastedTextKeepsWhatALineHolds_data() {
+        QTest::addColumn<QString>("pastedRemarks");
+        QTest::addColumn<QString>("pastedMinutes");
+        QTest::addColumn<QString>("remarks");
+        QTest::addColumn<QString>("minutes");
+        QTest::newRow("lines: the first")
+            << QStringLiteral("copia\r\nsegunda linea") << QStringLiteral("90\nminutos")
+            << QStringLiteral("copia") << QStringLiteral("90");
+        QTest::newRow("control characters: dropped, a tab kept")
+            << QStringLiteral("copia\f directa\x01\tbien")
+            << QStringLiteral("9") + QChar(0x1B) + QStringLiteral("0")
+            << QStringLiteral("copia directa\tbien") << QStringLiteral("90");
+    }
+
+    // A stored value is one line, without control characters but TAB: a
+    // paste keeps what the file can hold, and the save goes through.
+    void pastedTextKeepsWhatALineHolds() {
+        QFETCH(QString, pastedRemarks);
+        QFETCH(QString, pastedMinutes);
+        QFETCH(QString, remarks);
+        QFETCH(QString, minutes);
         EditStoredTitle(TPlatform::plPlayStation, FullTitle("Titulo"));
-        QGuiApplication::clipboard()->setText(QStringLiteral("copia\r\nsegunda linea"));
+        QGuiApplication::clipboard()->setText(pastedRemarks);
         form2_->Edit2->clear();
         form2_->Edit2->paste();
-        QGuiApplication::clipboard()->setText(QStringLiteral("90\nminutos"));
+        QGuiApplication::clipboard()->setText(pastedMinutes);
         form2_->ComboBox5->clearEditText();
         form2_->ComboBox5->lineEdit()->paste();
-        QCOMPARE(form2_->Edit2->text(), QStringLiteral("copia"));
-        QCOMPARE(form2_->ComboBox5->currentText(), QStringLiteral("90"));
+        QCOMPARE(form2_->Edit2->text(), remarks);
+        QCOMPARE(form2_->ComboBox5->currentText(), minutes);
         ClickSave();
 
         VerifyClosedAfterSave();
-        VerifyShows(TPlatform::plPlayStation, {{"Titulo", "3", "90", "Si", "Pal", "copia"}});
+        VerifyShows(TPlatform::plPlayStation, {{"Titulo", "3", minutes, "Si", "Pal", remarks}});
     }
 
     void unstorableTypedValueIsRefused() {
