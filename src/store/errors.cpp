@@ -16,7 +16,8 @@ TReadError::TReadError(const std::string& path, const std::string& reason)
 
 TFolderBusyError::TFolderBusyError(const std::string& directory)
     : TStoreError("The data folder " + directory +
-                  " is in use by another run of the program; try again in a moment") {}
+                  " is in use by another run of the program; try again in a moment"),
+      directory_(directory) {}
 
 TCreateFileError::TCreateFileError(const std::string& path)
     : TStoreError("Cannot create file " + path) {}

@@ -33,6 +33,10 @@ class TReadError : public TStoreError {
 class TFolderBusyError : public TStoreError {
   public:
     explicit TFolderBusyError(const std::string& directory);
+    const std::string& Directory() const { return directory_; }
+
+  private:
+    std::string directory_;
 };
 
 // "Cannot create file <path>": an output file could not be created.

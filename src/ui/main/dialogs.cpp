@@ -1,10 +1,12 @@
 #include "ui/main/dialogs.h"
 
 #include <QColorDialog>
+#include <QFile>
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "store/errors.h"
 #include "ui/main/app_info.h"
 
 namespace {
@@ -39,6 +41,19 @@ class TQtDialogs : public TDialogs {
 TQtDialogs realDialogs;
 TDialogs* installedDialogs = nullptr;
 
+// The store's texts are the companion's too, and English like the file
+// errors the program has always shown. Another run holding the folder is no
+// fault of a file: the person is told in the program's own language.
+QString FailureText(const std::exception& failure) {
+    if (const auto* busy = dynamic_cast<const TFolderBusyError*>(&failure)) {
+        return QStringLiteral(
+                   "La carpeta de datos %1 está ocupada por otra ejecución del "
+                   "Discotario; vuelve a intentarlo dentro de un momento")
+            .arg(QFile::decodeName(QByteArray::fromStdString(busy->Directory())));
+    }
+    return QString::fromUtf8(failure.what());
+}
+
 QString WithFullStop(const QString& text) {
     if (!text.isEmpty() && text.back().unicode() > u'.') {
         return text + u'.';
@@ -62,5 +77,5 @@ void ShowPlainMessage(QWidget* parent, const QString& text) {
 
 void ShowErrorMessage(QWidget* parent, const std::exception& failure) {
     Dialogs().Message(parent, QMessageBox::Critical, ApplicationTitle(),
-                      WithFullStop(QString::fromUtf8(failure.what())), QMessageBox::Ok);
+                      WithFullStop(FailureText(failure)), QMessageBox::Ok);
 }

@@ -18,8 +18,10 @@
 #include "data_directory.h"
 #include "store/crypt_file.h"
 #include "store/data_folder.h"
+#include "store/errors.h"
 #include "store/platform.h"
 #include "ui/main/command_window.h"
+#include "ui/main/dialogs.h"
 #include "ui/main/main_window.h"
 #include "ui/main/text.h"
 #include "ui/main/title_list_model.h"
@@ -492,6 +494,35 @@ class TestMainWindow : public QObject {
         std::map<QString, std::string> expected = plain;
         expected["Psx.dat"] = neverScrambled;
         QCOMPARE(DataFiles(), expected);
+    }
+
+    void errorBoxText_data() {
+        QTest::addColumn<bool>("folderBusy");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("the folder kept by another run, in the program's language")
+            << true
+            << QStringLiteral(
+                   "La carpeta de datos /datos/cd está ocupada por otra ejecución del "
+                   "Discotario; vuelve a intentarlo dentro de un momento.");
+        QTest::newRow("a file not written, as the store says it")
+            << false << QStringLiteral("Unable to write to /datos/cd/Psx.dat.");
+    }
+
+    // A failure ends its command in the error box; the one a person meets
+    // with nothing wrong at all, another run holding the folder, is no store
+    // text to pass on in English.
+    void errorBoxText() {
+        QFETCH(bool, folderBusy);
+        QFETCH(QString, text);
+        if (folderBusy) {
+            ShowErrorMessage(nullptr, TFolderBusyError("/datos/cd"));
+        } else {
+            ShowErrorMessage(nullptr, TWriteError("/datos/cd/Psx.dat"));
+        }
+        QCOMPARE(dialogs_.Shown.size(), std::size_t(1));
+        QCOMPARE(dialogs_.Shown[0].Icon, QMessageBox::Critical);
+        QCOMPARE(dialogs_.Shown[0].Caption, QStringLiteral("Discotario"));
+        QCOMPARE(dialogs_.Shown[0].Text, text);
     }
 
     void startNamesUnreadableFiles_data() {
