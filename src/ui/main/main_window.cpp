@@ -329,6 +329,9 @@ void TForm1::ReadPlatformList(TPlatform platform) {
     }
     SortByName(listing.Titles);
     Label1->setText(FromCp1252(MarkerCode(platform)));
+    // The platform buttons keep no pressed state: a screen reader learns
+    // which catalogue the list shows from the list's own name.
+    ListView1->setAccessibleName(FromCp1252(PrintTitle(platform)));
     ListModel->SetTitles(std::move(listing.Titles));
 }
 

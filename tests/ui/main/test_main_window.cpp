@@ -111,24 +111,31 @@ class TestMainWindow : public QObject {
         QTest::addColumn<QString>("marker");
         QTest::addColumn<QString>("count");
         QTest::addColumn<QString>("hint");
+        QTest::addColumn<QString>("listName");  // what a screen reader calls the list
 
         QTest::newRow("Juegos PC") << TPlatform::plPcGames << "PC"
                                    << "Numero de juegos: 4"
-                                   << "Juegos PC";
+                                   << "Juegos PC"
+                                   << "Juegos de PC";
         QTest::newRow("Programas PC") << TPlatform::plPcPrograms << "Programas"
                                       << "Numero de programas: 4"
-                                      << "Programas PC";
+                                      << "Programas PC"
+                                      << "Programas de PC";
         QTest::newRow("Musica") << TPlatform::plMusic << "Musica"
-                                << QStringLiteral("Numero de Cd´s: 4") << "Musica";
+                                << QStringLiteral("Numero de Cd´s: 4") << "Musica"
+                                << QStringLiteral("CD´s de Musica");
         QTest::newRow("DVD") << TPlatform::plDvd << "DVD"
                              << "Numero de peliculas: 4"
-                             << "DVD";
+                             << "DVD"
+                             << "Peliculas en DVD";
         QTest::newRow("Playstation") << TPlatform::plPlayStation << "PSX"
                                      << "Numero de juegos: 4"
-                                     << "Playstation";
+                                     << "Playstation"
+                                     << "Juegos de Playstation";
         QTest::newRow("Dreamcast") << TPlatform::plDreamcast << "Dreamcast"
                                    << "Numero de juegos: 4"
-                                   << "Dreamcast";
+                                   << "Dreamcast"
+                                   << "Juegos de Dreamcast";
     }
 
     // Every platform's file holds a title named after the file, so showing
@@ -151,6 +158,7 @@ class TestMainWindow : public QObject {
         QTEST(form.Label1->text(), "marker");
         QTEST(form.StatusPanel[0]->text(), "count");
         QTEST(button->toolTip(), "hint");
+        QTEST(form.ListView1->accessibleName(), "listName");
         QCOMPARE(form.ShownPlatform(), std::optional(platform));
         QCOMPARE(form.SelectedTitleName(), std::nullopt);
     }
