@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFontMetricsF>
 #include <QPageRanges>
-#include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPrinter>
 #include <QStandardPaths>
 
 namespace {
@@ -160,9 +160,8 @@ void PaintReportPage(QPainter& painter, const TReport& report, int page,
     }
 }
 
-void PrintReport(QPagedPaintDevice& printer, const TReportTable& table,
-                 const TPrintSettings& settings, const QDateTime& printedAt,
-                 const TListAppearance& appearance) {
+void PrintReport(QPrinter& printer, const TReportTable& table, const TPrintSettings& settings,
+                 const QDateTime& printedAt, const TListAppearance& appearance) {
     const QSizeF printableArea =
         printer.pageLayout().paintRect(QPageLayout::Millimeter).size() * 10;
     const TReport report = LayOutReport(table, settings, printedAt, printableArea);
@@ -171,7 +170,7 @@ void PrintReport(QPagedPaintDevice& printer, const TReportTable& table,
     if (!painter.begin(&printer)) {
         return;
     }
-    painter.scale(printer.logicalDpiX() / 254.0, printer.logicalDpiY() / 254.0);
+    painter.scale(printer.resolution() / 254.0, printer.resolution() / 254.0);
     // The pages the person asked for in the printer dialog; none named, all.
     const QPageRanges chosen = printer.pageRanges();
     bool first = true;

@@ -9,7 +9,7 @@
 #include "ui/main/appearance.h"
 
 class QPainter;
-class QPagedPaintDevice;
+class QPrinter;
 
 // What the print window chooses before each print or preview.
 struct TPrintSettings {
@@ -78,7 +78,6 @@ void PaintReportPage(QPainter& painter, const TReport& report, int page,
 
 // Lays out the report for `printer`'s page and paints the pages chosen there
 // (all when none are), one document, all within the call. Printer, preview
-// and PDF file all come through here.
-void PrintReport(QPagedPaintDevice& printer, const TReportTable& table,
-                 const TPrintSettings& settings, const QDateTime& printedAt,
-                 const TListAppearance& appearance);
+// and PDF output all come through here.
+void PrintReport(QPrinter& printer, const TReportTable& table, const TPrintSettings& settings,
+                 const QDateTime& printedAt, const TListAppearance& appearance);

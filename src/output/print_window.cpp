@@ -1,15 +1,15 @@
 #include "output/print_window.h"
 
-#include <QBuffer>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QTableView>
+#include <QTemporaryFile>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -125,7 +125,7 @@ void TForm6::ApplyPrintSettings() {
     PrintSettings.Borders = CheckBox4->isChecked();
 }
 
-void TForm6::PrintList(QPagedPaintDevice& printer) const {
+void TForm6::PrintList(QPrinter& printer) const {
     PrintReport(printer, ShownTable(*Form1), PrintSettings, Form1->Now(), ListAppearance());
 }
 
@@ -152,24 +152,27 @@ void TForm6::OutlookBtn1Click() {
 }
 
 // Qt writes a PDF straight into its file and keeps a failed write to itself:
-// a full disk left an empty file and not a word. Made in memory, the PDF is
-// written as the export's page is, whole or not at all, and a failure shown.
-void TForm6::PrintPdfFile(const QPrinter& printer) {
-    QBuffer pdfBytes;
-    pdfBytes.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter pdf(&pdfBytes);
-        pdf.setPageLayout(printer.pageLayout());
-        pdf.setResolution(printer.resolution());
-        pdf.setPageRanges(printer.pageRanges());
-        pdf.setTitle(printer.docName());
-        pdf.setCreator(printer.creator());
-        PrintList(pdf);
-    }
+// a full disk left an empty file and not a word. Printed with every choice
+// of the dialog into a scratch file, the PDF is checked whole (Qt ends it
+// with its trailer) and written as the export's page is, whole or not at
+// all; a failure is shown.
+void TForm6::PrintPdfFile(QPrinter& printer) {
+    const QString target = printer.outputFileName();
+    QTemporaryFile scratch(
+        QDir(QDir::tempPath()).filePath(QStringLiteral("discotario-XXXXXX.pdf")));
     try {
-        WriteOutputFile(QFile::encodeName(printer.outputFileName()).toStdString(),
-                        std::string_view(pdfBytes.data().constData(),
-                                         static_cast<std::size_t>(pdfBytes.data().size())));
+        QByteArray pdf;
+        if (scratch.open()) {
+            printer.setOutputFileName(scratch.fileName());
+            PrintList(printer);
+            printer.setOutputFileName(target);
+            pdf = scratch.readAll();
+        }
+        if (!pdf.endsWith("%%EOF\n")) {
+            throw TCreateFileError(QFile::encodeName(target).toStdString());
+        }
+        WriteOutputFile(QFile::encodeName(target).toStdString(),
+                        std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
     } catch (const TStoreError& error) {
         ShowErrorMessage(this, error);
     }

@@ -6,7 +6,6 @@
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
-class QPagedPaintDevice;
 class QPrinter;
 class QToolButton;
 
@@ -39,8 +38,8 @@ class TForm6 : public TCommandWindow {
 
     // The report of the shown list on `printer`, stamped with the main
     // window's time.
-    void PrintList(QPagedPaintDevice& printer) const;
-    void PrintPdfFile(const QPrinter& printer);
+    void PrintList(QPrinter& printer) const;
+    void PrintPdfFile(QPrinter& printer);
 
   public slots:
     void OutlookBtn1Click();  // print

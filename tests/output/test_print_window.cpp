@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QPageRanges>
 #include <QPrintPreviewWidget>
@@ -42,6 +43,7 @@ class TPdfPrinterDialog : public TScriptedDialogs {
     QString JobName;
     bool Confirm = true;
     QPageRanges Pages;  // as chosen in the dialog; none named prints all
+    QPrinter::ColorMode Colours = QPrinter::Color;
     int PrinterDialogsShown = 0;
 
     bool SetUpPrinter(QWidget*, QPrinter& printer) override {
@@ -53,6 +55,7 @@ class TPdfPrinterDialog : public TScriptedDialogs {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(OutputFile);
         printer.setPageRanges(Pages);
+        printer.setColorMode(Colours);
         printer.setPageSize(QPageSize(QPageSize::A4));
         printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
         // The report insists on portrait whatever the person picks here.
@@ -112,6 +115,7 @@ class TestPrintWindow : public QObject {
     void cancellingPrintsNothing();
     void aPdfThatCannotBeWrittenIsReported_data();
     void aPdfThatCannotBeWrittenIsReported();
+    void greyChosenInTheDialogPrintsGrey();
     void emptyListOpensNothing();
     void previewShowsThePagesAndKeepsTheWindow();
 
@@ -366,6 +370,28 @@ void TestPrintWindow::aPdfThatCannotBeWrittenIsReported() {
     }
     QVERIFY(!form6_->isVisible());
     QVERIFY(form1_->isEnabled());
+}
+
+// Every choice of the printer dialog reaches the PDF file, its colours too:
+// no yellow "Si" cell on a page printed in grey.
+void TestPrintWindow::greyChosenInTheDialogPrintsGrey() {
+    WriteTitles(TPlatform::plDvd, 2);
+    form1_->OutlookBtn8Click();
+    OpenPrintWindow();
+    dialogs_.Colours = QPrinter::GrayScale;
+    form6_->OutlookBtn1->click();
+
+    QVERIFY(QProcess::execute("pdftoppm", {"-png", "-r", "30", "-f", "1", "-l", "1", "-singlefile",
+                                           dialogs_.OutputFile, "page"}) == 0);
+    const QImage page(QStringLiteral("page.png"));
+    QVERIFY(!page.isNull());
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor pixel = page.pixelColor(x, y);
+            QVERIFY2(pixel.red() == pixel.green() && pixel.green() == pixel.blue(),
+                     qPrintable(QStringLiteral("colour at %1,%2").arg(x).arg(y)));
+        }
+    }
 }
 
 void TestPrintWindow::emptyListOpensNothing() {
