@@ -40,6 +40,12 @@ void TCommandWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
+void TCommandWindow::keyPressEvent(QKeyEvent* event) {
+    if (!PressFocusedButton(*event, *this)) {
+        QDialog::keyPressEvent(event);
+    }
+}
+
 void TCommandWindow::closeEvent(QCloseEvent* event) {
     FormClose();
     // Not the dialog's own closing, which would reject() and so close again.

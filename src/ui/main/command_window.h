@@ -28,5 +28,6 @@ class TCommandWindow : public QDialog {
     void ShowOnTop();
 
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 };

@@ -659,6 +659,12 @@ void TForm1::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    if (!PressFocusedButton(*event, *this)) {
+        QMainWindow::keyPressEvent(event);
+    }
+}
+
 void TForm1::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {

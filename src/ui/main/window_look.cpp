@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QIconEngine>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
@@ -139,6 +140,17 @@ QToolButton* MakePictureButton(const QString& caption, const QIcon& picture, QWi
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
     return button;
+}
+
+bool PressFocusedButton(const QKeyEvent& event, QWidget& window) {
+    const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+    auto* button = qobject_cast<QToolButton*>(window.focusWidget());
+    if (!enter || (event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !button ||
+        !button->isEnabled()) {
+        return false;
+    }
+    button->click();
+    return true;
 }
 
 QPixmap DrawnPicture(const QString& path, QSize size, qreal ratio) {

@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QString>
 
+class QKeyEvent;
 class QToolButton;
 class QWidget;
 
@@ -21,6 +22,10 @@ void CentreOnScreen(QWidget& window);
 // A flat button with its picture above its caption; the caption doubles as
 // the name a screen reader speaks.
 QToolButton* MakePictureButton(const QString& caption, const QIcon& picture, QWidget* parent);
+// For a window's key handler: Enter presses the picture button of `window`
+// that has the focus, as Space does and as a focused button on Windows does.
+// True when it pressed one.
+bool PressFocusedButton(const QKeyEvent& event, QWidget& window);
 
 // The drawing at `path` rendered at `size` for a screen of `ratio` device
 // pixels per pixel, so that it stays sharp on dense screens; an empty size

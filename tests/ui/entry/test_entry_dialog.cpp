@@ -456,6 +456,39 @@ class TestEntryDialog : public QObject {
         QCOMPARE(QApplication::focusWidget(), form2_->ComboBox3);
     }
 
+    void enterPressesTheFocusedButton_data() {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::newRow("Return") << Qt::Key_Return;
+        QTest::newRow("Enter of the keypad") << Qt::Key_Enter;
+    }
+
+    // A picture button with the focus is pressed by Enter as by Space, as
+    // buttons on Windows are: "Nuevo" in the main window, then the dialog's
+    // save and close buttons.
+    void enterPressesTheFocusedButton() {
+        QFETCH(Qt::Key, key);
+        form1_->activateWindow();
+        form1_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form1_));
+        form1_->OutlookBtn6->setFocus();
+        QTest::keyClick(form1_->OutlookBtn6, key);
+        QVERIFY(form2_->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(form2_));
+        Pick(form2_->ComboBox3, "DVD");
+        Type(form2_->Edit1, "Pelicula");
+        form2_->OutlookBtn1->setFocus();
+        QTest::keyClick(form2_->OutlookBtn1, key);
+        VerifyClosedAfterSave();
+        VerifyShows(TPlatform::plDvd, {{"Pelicula", "", "", "", "", ""}});
+
+        ClickNew();
+        QVERIFY(QTest::qWaitForWindowActive(form2_));
+        form2_->OutlookBtn2->setFocus();
+        QTest::keyClick(form2_->OutlookBtn2, key);
+        QVERIFY(!form2_->isVisible());
+        QVERIFY(form1_->isEnabled());
+    }
+
     void closingEnablesTheMainWindow_data() {
         QTest::addColumn<bool>("closeBox");
         QTest::newRow("close button") << false;
