@@ -246,6 +246,15 @@ void TForm1::CreateList() {
     connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         PopupMenu12->popup(ListView1->viewport()->mapToGlobal(position));
     });
+    // Shift+F10 opens it as the Menu key does, as on most desktops: under
+    // the current row, or at the list's corner when there is none.
+    auto* popupKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), ListView1, nullptr,
+                                   nullptr, Qt::WidgetShortcut);
+    connect(popupKey, &QShortcut::activated, this, [this] {
+        const QRect current = ListView1->visualRect(ListView1->currentIndex());
+        emit ListView1->customContextMenuRequested(current.isValid() ? current.bottomLeft()
+                                                                     : QPoint());
+    });
     connect(ListView1, &QAbstractItemView::doubleClicked, this, &TForm1::ListView11DblClick);
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
         new QShortcut(QKeySequence(key), ListView1, this, &TForm1::ListView11DblClick,
@@ -543,23 +552,29 @@ void TForm1::ShowPlatform(TPlatform platform) {
     ShowTitleCount(platform);
 }
 
+void TForm1::ChoosePlatform(TPlatform platform) {
+    ShowPlatform(platform);
+    // Chosen with the keyboard, the list is where the person goes next.
+    ListView1->setFocus();
+}
+
 void TForm1::OutlookBtn1Click() {
-    ShowPlatform(TPlatform::plPlayStation);
+    ChoosePlatform(TPlatform::plPlayStation);
 }
 void TForm1::OutlookBtn2Click() {
-    ShowPlatform(TPlatform::plPcPrograms);
+    ChoosePlatform(TPlatform::plPcPrograms);
 }
 void TForm1::OutlookBtn3Click() {
-    ShowPlatform(TPlatform::plPcGames);
+    ChoosePlatform(TPlatform::plPcGames);
 }
 void TForm1::OutlookBtn4Click() {
-    ShowPlatform(TPlatform::plMusic);
+    ChoosePlatform(TPlatform::plMusic);
 }
 void TForm1::OutlookBtn5Click() {
-    ShowPlatform(TPlatform::plDreamcast);
+    ChoosePlatform(TPlatform::plDreamcast);
 }
 void TForm1::OutlookBtn8Click() {
-    ShowPlatform(TPlatform::plDvd);
+    ChoosePlatform(TPlatform::plDvd);
 }
 
 void TForm1::OutlookBtn10Click() {

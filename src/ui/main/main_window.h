@@ -102,6 +102,8 @@ class TForm1 : public QMainWindow {
     void ShowTitleCount(TPlatform platform);
     // Both of the above: the list and its count after a change of the file.
     void ShowPlatform(TPlatform platform);
+    // ShowPlatform for the person's choice of a platform, the list focused.
+    void ChoosePlatform(TPlatform platform);
     // What ShowPlatform(platform) shows after a change of the titles of
     // `steps` that turned the file's version `versions.Before` into
     // `versions.After`; when the list shows the file as the change found it,

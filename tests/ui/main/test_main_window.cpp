@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -230,6 +231,31 @@ class TestMainWindow : public QObject {
         QTEST(ShownNames(form), "shown");
         QCOMPARE(form.SelectedTitleName(), std::nullopt);
         QCOMPARE(dialogs_.Shown.size(), std::size_t(change == u"unreadable" ? 1 : 0));
+    }
+
+    // A platform chosen from the keyboard leaves the person in its list,
+    // where arrows move and Shift+F10 opens the list's menu under the row.
+    void keyboardGoesOnInTheChosenList() {
+        TDataDirectory data;
+        data.Write("Psx.dat", data.PlatformFile({Title("Carreras"), Title("Aventura")}));
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QToolButton* button = PlatformButton(form, TPlatform::plPlayStation);
+        button->setFocus();
+
+        QTest::keyClick(button, Qt::Key_Space);
+        QCOMPARE(QApplication::focusWidget(), form.ListView1);
+        // The list takes the focus on its first row, which Down leaves.
+        QTest::keyClick(form.ListView1, Qt::Key_Down);
+        QTest::keyClick(form.ListView1, Qt::Key_F10, Qt::ShiftModifier);
+
+        QCOMPARE(form.SelectedTitleName(), std::optional<std::string>("Carreras"));
+        QTRY_VERIFY(form.PopupMenu12->isVisible());
+        const QRect row = form.ListView1->visualRect(form.ListView1->currentIndex());
+        QCOMPARE(form.PopupMenu12->pos(),
+                 form.ListView1->viewport()->mapToGlobal(row.bottomLeft()));
+        form.PopupMenu12->close();
     }
 
     void nothingShownAtStart() {
