@@ -58,6 +58,7 @@ TForm4::TForm4(QWidget* parent) : TCommandWindow(parent) {
     Label1 = new QLabel(QStringLiteral("Nombre del fichero con extension .htm"), this);
     Label1->setWordWrap(true);
     Edit1 = new QLineEdit(this);
+    KeepOneLine(Edit1);
     Label1->setBuddy(Edit1);
     OutlookBtn2 = MakePictureButton(QStringLiteral("Exportar"),
                                     ProgramPicture(QStringLiteral("export")), this);

@@ -1,6 +1,8 @@
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -60,6 +62,7 @@ class TestExportWindow : public QObject {
     void exportsTheReloadedList_data();
     void exportsTheReloadedList();
     void unwritablePathShowsTheErrorBox();
+    void pastedFileNameKeepsItsFirstLine();
 
   private:
     void ChoosePlatform(const QString& text) {
@@ -276,6 +279,21 @@ void TestExportWindow::unwritablePathShowsTheErrorBox() {
     QVERIFY(form4_->isVisible());
     QCOMPARE(form1_->ListModel->rowCount(), 1);
     QCOMPARE(form1_->Label1->text(), QStringLiteral("PSX"));
+}
+
+// A name copied with the line after it would name a file with a line break
+// in its name.
+void TestExportWindow::pastedFileNameKeepsItsFirstLine() {
+    WriteBytes(QStringLiteral("Psx.dat"), "[Lista]\r\nUno=\r\n");
+    form4_->OpenForExport();
+    ChoosePlatform(QStringLiteral("Playstation"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("lista.htm\nsegunda l\u00EDnea"));
+
+    form4_->Edit1->paste();
+    form4_->OutlookBtn2->click();
+
+    QCOMPARE(form4_->Edit1->text(), QStringLiteral("lista.htm"));
+    QVERIFY(QFile::exists(QStringLiteral("lista.htm")));
 }
 
 QTEST_MAIN(TestExportWindow)

@@ -57,23 +57,6 @@ void AddLabel(QGroupBox* box, const QString& text, QWidget* field, int left,
     label->setBuddy(field);
 }
 
-// A stored value is one line of its file, so a one-line field keeps only the
-// first line of a pasted text, as one-line fields on Windows do. Other
-// control characters but TAB, which no data file holds and which show as
-// nothing, are left out of it.
-QString StorableLine(const QString& text) {
-    QString line;
-    for (const QChar character : text) {
-        if (character == u'\r' || character == u'\n') {
-            break;
-        }
-        if (character.unicode() >= 0x20 || character == u'\t') {
-            line += character;
-        }
-    }
-    return line;
-}
-
 QComboBox* NewList(QGroupBox* box, const QStringList& items, const QString& hint) {
     auto* list = new QComboBox(box);
     UseFieldType(list);
@@ -82,7 +65,7 @@ QComboBox* NewList(QGroupBox* box, const QStringList& items, const QString& hint
     // Followed through the list's own signal: its text field is made anew
     // whenever the list turns editable.
     QObject::connect(list, &QComboBox::editTextChanged, list, [list](const QString& text) {
-        if (const QString line = StorableLine(text); line != text) {
+        if (const QString line = OneLine(text); line != text) {
             list->setEditText(line);
         }
     });
@@ -96,11 +79,7 @@ QLineEdit* NewEdit(QGroupBox* box, const QString& hint) {
     auto* edit = new QLineEdit(box);
     UseFieldType(edit);
     edit->setToolTip(hint);
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& text) {
-        if (const QString line = StorableLine(text); line != text) {
-            edit->setText(line);
-        }
-    });
+    KeepOneLine(edit);
     return edit;
 }
 

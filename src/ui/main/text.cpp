@@ -1,5 +1,7 @@
 #include "ui/main/text.h"
 
+#include <QLineEdit>
+
 #include <algorithm>
 
 #include "store/cp1252.h"
@@ -25,4 +27,25 @@ QString UnstorableCharacters(const QString& text) {
     std::string unmappable;
     Utf8ToCp1252(text.toStdString(), &unmappable);
     return QString::fromStdString(unmappable);
+}
+
+QString OneLine(const QString& text) {
+    QString line;
+    for (const QChar character : text) {
+        if (character == u'\r' || character == u'\n') {
+            break;
+        }
+        if (character.unicode() >= 0x20 || character == u'\t') {
+            line += character;
+        }
+    }
+    return line;
+}
+
+void KeepOneLine(QLineEdit* edit) {
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& text) {
+        if (const QString line = OneLine(text); line != text) {
+            edit->setText(line);
+        }
+    });
 }
