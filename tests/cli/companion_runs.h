@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,13 @@
 #include "store/title_record.h"
 
 extern char** environ;
+
+// The companions started here scramble with the program's own key, whatever
+// key the test's environment names.
+inline void UseTheProgramKey() {
+    ::unsetenv("DISCOTARIO_INTKEY");
+    ::unsetenv("DISCOTARIO_PASSWORD");
+}
 
 // Starts discotario-cli over `folder`; its standard output is dropped, its
 // errors go to the test's. -1 when it cannot be started.

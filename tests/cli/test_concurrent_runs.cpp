@@ -39,8 +39,7 @@ class TestConcurrentRuns : public QObject {
 };
 
 void TestConcurrentRuns::initTestCase() {
-    ::unsetenv("DISCOTARIO_INTKEY");
-    ::unsetenv("DISCOTARIO_PASSWORD");
+    UseTheProgramKey();
 }
 
 void TestConcurrentRuns::nothingLost_data() {

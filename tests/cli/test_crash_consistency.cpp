@@ -122,8 +122,7 @@ class TestCrashConsistency : public QObject {
 };
 
 void TestCrashConsistency::initTestCase() {
-    ::unsetenv("DISCOTARIO_INTKEY");
-    ::unsetenv("DISCOTARIO_PASSWORD");
+    UseTheProgramKey();
 }
 
 void TestCrashConsistency::killedRunsLeaveOldOrNewContent() {
